@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds and runs every test on a fresh Debian machine: installs what is missing, then
+#  1. an optimised build, all tests (GL ones in a real window under Xvfb);
+#  2. an AddressSanitizer + UndefinedBehaviorSanitizer build (clang, no recovery), all tests
+#     again, plus the fuzzers for a short fixed time.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+out="${DEMO_BUILD_ROOT:-$root/build}"
+mkdir -p "$out"
+bash "$root/scripts/install-deps.sh"
+
+jobs="$(nproc)"
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+
+echo "== optimised build =="
+bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release
+(cd "$out/release" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
+
+echo "== sanitizer build =="
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+bash "$root/scripts/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DDEMO_SANITIZE=ON -DDEMO_FUZZ=ON -DDEMO_BENCH=OFF
+(cd "$out/sanitize" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")

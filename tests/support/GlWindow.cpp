@@ -1,0 +1,45 @@
+#include "tests/support/GlWindow.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+namespace {
+std::string lastGlfwError;
+void rememberError(int, const char* description) { lastGlfwError = description; }
+} // namespace
+
+GlWindow::GlWindow(int width, int height, Profile profile, bool visible) {
+    glfwSetErrorCallback(rememberError);
+    if (!glfwInit()) {
+        errorText = "glfwInit failed: " + lastGlfwError;
+        return;
+    }
+    glfwDefaultWindowHints();
+    if (profile == Profile::Core) {
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+        glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+        glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    }
+    glfwWindowHint(GLFW_VISIBLE, visible ? GLFW_TRUE : GLFW_FALSE);
+    window = glfwCreateWindow(width, height, "test", nullptr, nullptr);
+    if (!window) {
+        errorText = "glfwCreateWindow failed: " + lastGlfwError;
+        glfwTerminate();
+        return;
+    }
+    glfwMakeContextCurrent(window);
+    if (profile == Profile::Core && gladLoadGL(glfwGetProcAddress) == 0) {
+        errorText = "gladLoadGL failed";
+        glfwDestroyWindow(window);
+        window = nullptr;
+        glfwTerminate();
+    }
+}
+
+GlWindow::~GlWindow() {
+    if (window) {
+        glfwDestroyWindow(window);
+        glfwTerminate();
+    }
+    glfwSetErrorCallback(nullptr);
+}
