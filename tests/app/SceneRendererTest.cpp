@@ -1,0 +1,364 @@
+#include "app/AppState.h"
+#include "app/Input.h"
+#include "app/SceneRenderer.h"
+#include "app/SceneShader.h"
+#include "tests/app/AppFixture.h"
+
+#include <glad/gl.h>
+#include <GLFW/glfw3.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using SceneRendererTest = AppTest;
+
+TEST_F(SceneRendererTest, ShaderSourcesAreTheScenesOwn) {
+    // Both start with an empty line and end every line, the last included, with a line feed.
+    for (const char* source : {SCENE_VERTEX_SHADER, SCENE_FRAGMENT_SHADER}) {
+        const std::string text = source;
+        EXPECT_EQ(text.front(), '\n');
+        EXPECT_EQ(text.back(), '\n');
+        EXPECT_EQ(text.substr(0, 43), "\n// GLSL version (OpenGL 3.3)\n#version 330\n");
+        EXPECT_EQ(text.find('\t'), std::string::npos);
+    }
+    EXPECT_EQ(std::strlen(SCENE_VERTEX_SHADER), 632u);
+    EXPECT_EQ(std::strlen(SCENE_FRAGMENT_SHADER), 1715u);
+}
+
+TEST_F(SceneRendererTest, ProgramLinksWithEveryLocation) {
+    ASSERT_NE(sceneShader.program, 0u);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(sceneShader.program, GL_LINK_STATUS, &linked);
+    EXPECT_EQ(linked, GL_TRUE);
+    const struct {
+        const char* name;
+        int location;
+    } locations[] = {
+        {"matrixModelView", sceneShader.matrixModelView},
+        {"matrixModelViewProjection", sceneShader.matrixModelViewProjection},
+        {"matrixNormal", sceneShader.matrixNormal},
+        {"lightPosition", sceneShader.lightPosition},
+        {"lightAmbient", sceneShader.lightAmbient},
+        {"lightDiffuse", sceneShader.lightDiffuse},
+        {"lightSpecular", sceneShader.lightSpecular},
+        {"materialAmbient", sceneShader.materialAmbient},
+        {"materialDiffuse", sceneShader.materialDiffuse},
+        {"materialSpecular", sceneShader.materialSpecular},
+        {"materialShininess", sceneShader.materialShininess},
+        {"map0", sceneShader.map0},
+        {"textureUsed", sceneShader.textureUsed},
+        {"vertexPosition", sceneShader.vertexPosition},
+        {"vertexNormal", sceneShader.vertexNormal},
+        {"vertexTexCoord", sceneShader.vertexTexCoord},
+    };
+    for (const auto& l : locations) {
+        SCOPED_TRACE(l.name);
+        EXPECT_GE(l.location, 0);
+    }
+    // The attribute layout the vertex arrays rely on.
+    EXPECT_EQ(sceneShader.vertexPosition, 0);
+    EXPECT_EQ(sceneShader.vertexNormal, 1);
+    EXPECT_EQ(sceneShader.vertexTexCoord, 2);
+}
+
+TEST_F(SceneRendererTest, ConstantUniformsReadBack) {
+    ASSERT_TRUE(buildSceneShader()); // fresh values: frames change the per-draw ones
+    const GLuint program = sceneShader.program;
+    const struct {
+        const char* name;
+        int location;
+        float expected[4];
+    } vectors[] = {
+        {"lightPosition", sceneShader.lightPosition, {0, 0, 1, 0}},
+        {"lightAmbient", sceneShader.lightAmbient, {0.3f, 0.3f, 0.3f, 1}},
+        {"lightDiffuse", sceneShader.lightDiffuse, {0.9f, 0.9f, 0.9f, 1}},
+        {"lightSpecular", sceneShader.lightSpecular, {1, 1, 1, 1}},
+        {"materialAmbient", sceneShader.materialAmbient, {0.5f, 0.5f, 0.5f, 1}},
+        {"materialDiffuse", sceneShader.materialDiffuse, {0.7f, 0.7f, 0.7f, 1}},
+        {"materialSpecular", sceneShader.materialSpecular, {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (const auto& v : vectors) {
+        SCOPED_TRACE(v.name);
+        float value[4] = {};
+        glGetUniformfv(program, v.location, value);
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_EQ(value[i], v.expected[i]);
+        }
+    }
+    float shininess = 0;
+    glGetUniformfv(program, sceneShader.materialShininess, &shininess);
+    EXPECT_EQ(shininess, 16.0f);
+    GLint map0 = -1;
+    GLint textureUsed = -1;
+    glGetUniformiv(program, sceneShader.map0, &map0);
+    glGetUniformiv(program, sceneShader.textureUsed, &textureUsed);
+    EXPECT_EQ(map0, 0);
+    EXPECT_EQ(textureUsed, 1);
+    GLint current = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &current);
+    EXPECT_EQ(current, 0);
+}
+
+TEST_F(SceneRendererTest, BrokenShaderWritesTheDriversLog) {
+    const SceneShader saved = sceneShader;
+    StdoutCapture capture;
+    const bool linked = buildShaderProgram("#version 330\nvoid main() { gl_Position = oops; }\n",
+                                           SCENE_FRAGMENT_SHADER);
+    const std::string log = capture.text();
+    const GLuint broken = sceneShader.program;
+    sceneShader = saved;
+    glDeleteProgram(broken);
+
+    EXPECT_FALSE(linked);
+    const size_t header = log.find("===== Vertex Shader Log =====\n");
+    ASSERT_NE(header, std::string::npos) << log;
+    EXPECT_EQ(header, 0u) << log;
+    EXPECT_NE(log.find("oops"), std::string::npos) << "the driver's text names the fault: " << log;
+    EXPECT_EQ(log.find("===== Fragment Shader Log ====="), std::string::npos) << log;
+    EXPECT_NE(log.find("===== GLSL Program Log =====\n"), std::string::npos) << log;
+}
+
+TEST_F(SceneRendererTest, FixedStateReadsBack) {
+    setupGlState();
+    GLint alignment = 0;
+    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+    EXPECT_EQ(alignment, 4);
+    EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    GLint cullFace = 0;
+    GLint frontFace = 0;
+    GLint depthFunc = 0;
+    GLint clearStencil = -1;
+    glGetIntegerv(GL_CULL_FACE_MODE, &cullFace);
+    glGetIntegerv(GL_FRONT_FACE, &frontFace);
+    glGetIntegerv(GL_DEPTH_FUNC, &depthFunc);
+    glGetIntegerv(GL_STENCIL_CLEAR_VALUE, &clearStencil);
+    EXPECT_EQ(cullFace, GL_BACK);
+    EXPECT_EQ(frontFace, GL_CCW);
+    EXPECT_EQ(depthFunc, GL_LEQUAL);
+    EXPECT_EQ(clearStencil, 0);
+    float clearColour[4] = {1, 1, 1, 1};
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clearColour);
+    for (float c : clearColour) {
+        EXPECT_EQ(c, 0.0f);
+    }
+    float clearDepth = 0;
+    glGetFloatv(GL_DEPTH_CLEAR_VALUE, &clearDepth);
+    EXPECT_EQ(clearDepth, 1.0f);
+}
+
+TEST_F(SceneRendererTest, PerspectiveMatchesTheWindow) {
+    applySceneProjection();
+    EXPECT_EQ(appState.windowWidth, 1500);
+    EXPECT_EQ(appState.windowHeight, 500);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    EXPECT_EQ(viewport[2], appState.framebufferWidth);
+    EXPECT_EQ(viewport[3], appState.framebufferHeight);
+
+    const Matrix4& p = projectionMatrix;
+    EXPECT_FLOAT_EQ(p[0], 0.1f / (3.0f * 0.036397025f));
+    EXPECT_FLOAT_EQ(p[5], 2.7474773f);
+    EXPECT_FLOAT_EQ(p[10], -1.002002f);
+    EXPECT_EQ(p[11], -1.0f);
+    EXPECT_FLOAT_EQ(p[14], -0.2002002f);
+    for (int i : {1, 2, 3, 4, 6, 7, 8, 9, 12, 13, 15}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(p[i], 0.0f);
+    }
+
+    // Points on the near and far planes land on depth -1 and +1; the frustum's corners on the
+    // edges of clip space.
+    const struct {
+        float x, y, z, ndcX, ndcY, ndcZ;
+    } points[] = {
+        {0, 0, -0.1f, 0, 0, -1},
+        {0, 0, -100, 0, 0, 1},
+        {3 * 0.036397025f, 0.036397025f, -0.1f, 1, 1, -1},
+        {-3 * 0.036397025f * 1000, -0.036397025f * 1000, -100, -1, -1, 1},
+    };
+    for (const auto& q : points) {
+        SCOPED_TRACE(testing::Message() << q.x << ", " << q.y << ", " << q.z);
+        const float cx = p[0] * q.x + p[4] * q.y + p[8] * q.z + p[12];
+        const float cy = p[1] * q.x + p[5] * q.y + p[9] * q.z + p[13];
+        const float cz = p[2] * q.x + p[6] * q.y + p[10] * q.z + p[14];
+        const float cw = p[3] * q.x + p[7] * q.y + p[11] * q.z + p[15];
+        EXPECT_NEAR(cx / cw, q.ndcX, 1e-5f);
+        EXPECT_NEAR(cy / cw, q.ndcY, 1e-5f);
+        EXPECT_NEAR(cz / cw, q.ndcZ, 1e-5f);
+    }
+}
+
+// Reads a whole buffer object back.
+template <typename T> std::vector<T> bufferContents(GLenum target, GLuint buffer) {
+    glBindBuffer(target, buffer);
+    GLint size = 0;
+    glGetBufferParameteriv(target, GL_BUFFER_SIZE, &size);
+    std::vector<T> data(static_cast<size_t>(size) / sizeof(T));
+    glGetBufferSubData(target, 0, size, data.data());
+    glBindBuffer(target, 0);
+    return data;
+}
+
+template <typename Mesh> void expectUploaded(const Mesh& mesh, const MeshBuffers& buffers) {
+    ASSERT_NE(buffers.vertexArray, 0u);
+    ASSERT_NE(buffers.vertexBuffer, 0u);
+    ASSERT_NE(buffers.indexBuffer, 0u);
+    const auto vertices = bufferContents<float>(GL_ARRAY_BUFFER, buffers.vertexBuffer);
+    ASSERT_EQ(vertices.size() * 4, mesh.getInterleavedVertexSize());
+    EXPECT_EQ(std::memcmp(vertices.data(), mesh.getInterleavedVertices(), vertices.size() * 4), 0);
+    // The index buffer is the one the vertex array records.
+    glBindVertexArray(buffers.vertexArray);
+    GLint elementBuffer = 0;
+    glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
+    EXPECT_EQ(static_cast<GLuint>(elementBuffer), buffers.indexBuffer);
+    GLint size = 0;
+    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &size);
+    ASSERT_EQ(static_cast<unsigned>(size), mesh.getIndexSize());
+    std::vector<unsigned> indices(mesh.getIndexCount());
+    glGetBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, size, indices.data());
+    glBindVertexArray(0);
+    EXPECT_EQ(std::memcmp(indices.data(), mesh.getIndices(), size), 0);
+}
+
+TEST_F(SceneRendererTest, UploadHoldsTheMeshesBytesAndKeepsNamesOnReupload) {
+    expectUploaded(torus, appState.torusBuffers);
+    expectUploaded(flatKnot, appState.flatKnotBuffers);
+    expectUploaded(smoothKnot, appState.smoothKnotBuffers);
+    const MeshBuffers before = appState.smoothKnotBuffers;
+    const unsigned oldCount = smoothKnot.getIndexCount();
+
+    onKey(appState.window, GLFW_KEY_N, 0, GLFW_PRESS, 0);
+    ASSERT_EQ(smoothKnot.getLeavesCount(), 4);
+    EXPECT_EQ(appState.smoothKnotBuffers.vertexArray, before.vertexArray);
+    EXPECT_EQ(appState.smoothKnotBuffers.vertexBuffer, before.vertexBuffer);
+    EXPECT_EQ(appState.smoothKnotBuffers.indexBuffer, before.indexBuffer);
+    expectUploaded(flatKnot, appState.flatKnotBuffers);
+    expectUploaded(smoothKnot, appState.smoothKnotBuffers);
+    EXPECT_EQ(smoothKnot.getIndexCount(), oldCount); // same sizes, new contents
+
+    // Nothing is left bound after an upload.
+    GLint binding = -1;
+    glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &binding);
+    EXPECT_EQ(binding, 0);
+    glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &binding);
+    EXPECT_EQ(binding, 0);
+}
+
+// Counts the scene's indexed draws by wrapping the loader's entry point.
+int drawElementsCalls = 0;
+PFNGLDRAWELEMENTSPROC realDrawElements = nullptr;
+void countingDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    ++drawElementsCalls;
+    realDrawElements(mode, count, type, indices);
+}
+
+int sceneDrawCalls() {
+    realDrawElements = glad_glDrawElements;
+    glad_glDrawElements = countingDrawElements;
+    drawElementsCalls = 0;
+    drawFrame();
+    glad_glDrawElements = realDrawElements;
+    return drawElementsCalls;
+}
+
+TEST_F(SceneRendererTest, FrameMakesThreeDrawsAndTwoMoreForTheTorus) {
+    appState.showTorus = false;
+    EXPECT_EQ(sceneDrawCalls(), 3);
+    onKey(appState.window, GLFW_KEY_T, 0, GLFW_PRESS, 0);
+    ASSERT_TRUE(appState.showTorus);
+    EXPECT_EQ(sceneDrawCalls(), 5);
+}
+
+TEST_F(SceneRendererTest, FrameShowsLitKnotsInEachThird) {
+    appState.showTorus = false;
+    drawFrame();
+    const Pixels frame = readFrame();
+    // The overlay covers the top and bottom rows; look between them.
+    const int y0 = 60;
+    const int y1 = 320;
+    for (int third = 0; third < 3; ++third) {
+        SCOPED_TRACE(third);
+        const int x0 = third * 500 + 100;
+        EXPECT_GT(frame.litCount(x0, y0, x0 + 300, y1), 5000);
+        // The knot is grey and lit: some pixels are bright, none is saturated colour.
+        int bright = 0;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x0 + 300; ++x) {
+                const unsigned char* p = frame.at(x, y);
+                bright += p[0] > 150 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(bright, 100);
+    }
+    // The gaps between the places stay black.
+    EXPECT_EQ(frame.litCount(480, 150, 520, 350), 0);
+    EXPECT_EQ(frame.litCount(980, 150, 1020, 350), 0);
+}
+
+TEST_F(SceneRendererTest, TorusChangesPixelsOnlyWhileShown) {
+    appState.showTorus = false;
+    drawFrame();
+    const Pixels without = readFrame();
+    appState.showTorus = true;
+    drawFrame();
+    const Pixels with = readFrame();
+
+    auto differing = [&](int x0, int x1) {
+        int count = 0;
+        for (int y = 30; y < 470; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                count += std::memcmp(without.at(x, y), with.at(x, y), 3) != 0 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(differing(0, 500), 5000);      // over the flat knot
+    EXPECT_GT(differing(500, 1000), 5000);   // over the smooth knot
+    EXPECT_EQ(differing(1050, 1450), 0);     // not over the textured one
+}
+
+TEST_F(SceneRendererTest, FillModeKeyCyclesPolygonModeDepthAndCulling) {
+    const struct {
+        GLint polygonMode;
+        bool depthAndCulling;
+    } expected[] = {{GL_LINE, false}, {GL_POINT, false}, {GL_FILL, true}};
+    for (int press = 0; press < 3; ++press) {
+        SCOPED_TRACE(press);
+        onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+        EXPECT_EQ(appState.fillMode, (press + 1) % 3);
+        GLint mode[2] = {};
+        glGetIntegerv(GL_POLYGON_MODE, mode);
+        EXPECT_EQ(mode[0], expected[press].polygonMode);
+        EXPECT_EQ(glIsEnabled(GL_DEPTH_TEST) == GL_TRUE, expected[press].depthAndCulling);
+        EXPECT_EQ(glIsEnabled(GL_CULL_FACE) == GL_TRUE, expected[press].depthAndCulling);
+    }
+}
+
+TEST_F(SceneRendererTest, EscapeReleasesEverythingAndAsksToClose) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    appState.gridTexture = texture;
+    const MeshBuffers torusBefore = appState.torusBuffers;
+
+    onKey(appState.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
+
+    for (const MeshBuffers* b :
+         {&appState.torusBuffers, &appState.flatKnotBuffers, &appState.smoothKnotBuffers}) {
+        EXPECT_EQ(b->vertexArray, 0u);
+        EXPECT_EQ(b->vertexBuffer, 0u);
+        EXPECT_EQ(b->indexBuffer, 0u);
+    }
+    EXPECT_EQ(appState.gridTexture, 0u);
+    EXPECT_FALSE(glIsBuffer(torusBefore.vertexBuffer));
+    EXPECT_FALSE(glIsVertexArray(torusBefore.vertexArray));
+    EXPECT_FALSE(glIsTexture(texture));
+    EXPECT_TRUE(glfwWindowShouldClose(appState.window));
+    EXPECT_NE(sceneShader.program, 0u); // the program stays
+    glfwSetWindowShouldClose(appState.window, GLFW_FALSE);
+}
+
+} // namespace

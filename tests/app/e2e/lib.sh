@@ -1,0 +1,109 @@
+# Shared steps of the end-to-end tests: the real program in a real X server, driven from outside.
+# Needs PROGRAM (the executable), CLOSE_WINDOW (tools/xclose) and a DISPLAY.
+set -euo pipefail
+
+work="$(mktemp -d)"
+pid=""
+wid=""
+
+cleanup() {
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        kill "$pid" 2>/dev/null || true
+    fi
+    if [ -z "${KEEP_E2E:-}" ]; then
+        rm -rf "$work"
+    fi
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -f "$work/log" ]; then
+        echo "--- program log ---" >&2
+        cat "$work/log" >&2
+    fi
+    exit 1
+}
+
+# start_program DIR [ARGV0]: starts the program in DIR; ARGV0 (default: its path) is what the
+# process receives as its first argument.
+start_program() {
+    local dir="$1"
+    local argv0="${2:-$PROGRAM}"
+    (cd "$dir" && exec -a "$argv0" "$PROGRAM") >"$work/log" 2>"$work/stderr" &
+    pid=$!
+}
+
+# wait_for_log REGEX [SECONDS]
+wait_for_log() {
+    local deadline=$((SECONDS + ${2:-20}))
+    while ! grep -q -E "$1" "$work/log" 2>/dev/null; do
+        if ! kill -0 "$pid" 2>/dev/null; then
+            fail "the program ended before logging /$1/"
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            fail "no log line /$1/ in time"
+        fi
+        sleep 0.05
+    done
+}
+
+# Waits until the program has installed its callbacks (the texture line follows them) and finds
+# its window.
+wait_until_ready() {
+    wait_for_log '^(Loaded a texture: ID=[0-9]+|\[ERROR\] Failed to load a texture)$'
+    local deadline=$((SECONDS + 10))
+    until wid="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "no window found for pid $pid"
+        sleep 0.1
+    done
+    sleep 0.3 # a few frames
+}
+
+# wait_exit [SECONDS]: waits for the program to end and prints its exit status.
+wait_exit() {
+    local deadline=$((SECONDS + ${1:-10}))
+    while kill -0 "$pid" 2>/dev/null; do
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            fail "the program did not end in time"
+        fi
+        sleep 0.05
+    done
+    local status=0
+    wait "$pid" || status=$?
+    pid=""
+    echo "$status"
+}
+
+# shot NAME: screenshot of the program's window into $work/NAME.png.
+shot() {
+    sleep 0.3
+    import -window "$wid" "$work/$1.png"
+}
+
+# differing A B [GEOMETRY]: number of pixels that differ between two shots, optionally inside a
+# crop rectangle such as 500x400+500+50.
+differing() {
+    local a="$work/$1.png" b="$work/$2.png"
+    if [ -n "${3:-}" ]; then
+        convert "$a" -crop "$3" +repage "$work/crop-a.png"
+        convert "$b" -crop "$3" +repage "$work/crop-b.png"
+        a="$work/crop-a.png"
+        b="$work/crop-b.png"
+    fi
+    compare -metric AE "$a" "$b" null: 2>&1 || true
+}
+
+# expect_changed A B GEOMETRY WHAT / expect_same A B GEOMETRY WHAT
+expect_changed() {
+    local n
+    n="$(differing "$1" "$2" "$3")"
+    [ "${n%%.*}" -gt 200 ] || fail "$4: only $n pixels changed in $3"
+    echo "ok: $4 ($n pixels changed)"
+}
+expect_same() {
+    local n
+    n="$(differing "$1" "$2" "$3")"
+    [ "${n%%.*}" -eq 0 ] || fail "$4: $n pixels changed in $3"
+    echo "ok: $4"
+}
