@@ -23,6 +23,15 @@ void logLine(const char* text) {
     std::fflush(stdout);
 }
 
+// glfwTerminate unloads the driver, so the loader's entry points dangle afterwards. The font's
+// destructor runs later, among the static objects, and skips deletes whose entry point is null.
+void forgetGlEntryPoints() {
+    glad_glDeleteTextures = nullptr;
+    glad_glDeleteBuffers = nullptr;
+    glad_glDeleteVertexArrays = nullptr;
+    glad_glDeleteProgram = nullptr;
+}
+
 const char* glText(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -102,6 +111,7 @@ int runApplication(int argc, char** argv) {
     }
 
     glfwTerminate();
+    forgetGlEntryPoints();
     logLine("Terminate program");
     return 0;
 }

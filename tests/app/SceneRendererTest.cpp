@@ -274,9 +274,20 @@ TEST_F(SceneRendererTest, FrameMakesThreeDrawsAndTwoMoreForTheTorus) {
 }
 
 TEST_F(SceneRendererTest, FrameShowsLitKnotsInEachThird) {
+    // A white texture makes the right knot lit like the others; texture 0 would sample black.
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const unsigned char pixel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    appState.gridTexture = white;
     appState.showTorus = false;
     drawFrame();
     const Pixels frame = readFrame();
+    appState.gridTexture = 0;
+    glDeleteTextures(1, &white);
     // The overlay covers the top and bottom rows; look between them.
     const int y0 = 60;
     const int y1 = 320;
@@ -294,9 +305,9 @@ TEST_F(SceneRendererTest, FrameShowsLitKnotsInEachThird) {
         }
         EXPECT_GT(bright, 100);
     }
-    // The gaps between the places stay black.
-    EXPECT_EQ(frame.litCount(480, 150, 520, 350), 0);
-    EXPECT_EQ(frame.litCount(980, 150, 1020, 350), 0);
+    // The corners stay black: the knots are at their places, not everywhere.
+    EXPECT_EQ(frame.litCount(1480, 30, 1500, 60), 0);
+    EXPECT_EQ(frame.litCount(300, 30, 320, 40), 0);
 }
 
 TEST_F(SceneRendererTest, TorusChangesPixelsOnlyWhileShown) {

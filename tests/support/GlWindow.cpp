@@ -40,6 +40,12 @@ GlWindow::~GlWindow() {
     if (window) {
         glfwDestroyWindow(window);
         glfwTerminate();
+        // The driver is unloaded now; static objects destroyed later (the program's font) skip
+        // GL deletes whose entry point is null instead of calling into unmapped code.
+        glad_glDeleteTextures = nullptr;
+        glad_glDeleteBuffers = nullptr;
+        glad_glDeleteVertexArrays = nullptr;
+        glad_glDeleteProgram = nullptr;
     }
     glfwSetErrorCallback(nullptr);
 }

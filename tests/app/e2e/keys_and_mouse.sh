@@ -52,7 +52,7 @@ shot turned
 expect_changed filled turned "$scene" "a left drag turns the scene"
 
 xdotool key --window "$wid" Escape
-status="$(wait_exit)"
-[ "$status" -eq 0 ] || fail "exit status $status after Esc"
+wait_exit
+[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after Esc"
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"
 echo "ok: Esc ends the run cleanly"

@@ -60,7 +60,9 @@ wait_until_ready() {
     sleep 0.3 # a few frames
 }
 
-# wait_exit [SECONDS]: waits for the program to end and prints its exit status.
+# wait_exit [SECONDS]: waits for the program to end and sets exit_status. (Not to be called in
+# a command substitution: a subshell cannot wait for the program.)
+exit_status=""
 wait_exit() {
     local deadline=$((SECONDS + ${1:-10}))
     while kill -0 "$pid" 2>/dev/null; do
@@ -69,10 +71,9 @@ wait_exit() {
         fi
         sleep 0.05
     done
-    local status=0
-    wait "$pid" || status=$?
+    exit_status=0
+    wait "$pid" || exit_status=$?
     pid=""
-    echo "$status"
 }
 
 # shot NAME: screenshot of the program's window into $work/NAME.png.

@@ -10,8 +10,8 @@ wait_until_ready
 echo "ok: window title is the first argument"
 
 "$CLOSE_WINDOW" "$wid"
-status="$(wait_exit)"
-[ "$status" -eq 0 ] || fail "exit status $status after the close control"
+wait_exit
+[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after the close control"
 
 head -n 1 "$work/log" | grep -qx '===== TrefoilKnot =====' || fail "first line is not the knot"
 sed -n 16p "$work/log" | grep -qx 'GLFW window is created: 1500x500 (Framebuffer: 1500x500)' ||

@@ -15,7 +15,8 @@ colours="$(convert "$work/right.png" -format %k info:)"
 [ "$colours" -gt 500 ] || fail "the right knot has only $colours colours"
 echo "ok: grid on the right knot ($n pixels differ from the middle one)"
 xdotool key --window "$wid" Escape
-[ "$(wait_exit)" -eq 0 ] || fail "exit status with the grid"
+wait_exit
+[ "$exit_status" -eq 0 ] || fail "exit status with the grid: $exit_status"
 
 empty="$work/empty"
 mkdir -p "$empty"
@@ -25,6 +26,7 @@ grep -qx '\[ERROR\] Failed to load a texture' "$work/log" || fail "no texture er
 shot without-grid
 kill -0 "$pid" || fail "the program stopped without its texture"
 xdotool key --window "$wid" Escape
-[ "$(wait_exit)" -eq 0 ] || fail "exit status without the grid"
+wait_exit
+[ "$exit_status" -eq 0 ] || fail "exit status without the grid: $exit_status"
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line without the grid"
 echo "ok: a missing grid image is reported and the program runs on"
