@@ -50,9 +50,13 @@ Matrix3& Matrix3::invert() {
 Vector3 Matrix3::eulerAngles() const {
     float yaw = RAD2DEG * std::asin(m[6]);
     // asin only gives [-90, 90]; a negative cos(pitch)*cos(yaw) means the yaw is on the far side.
-    if (m[8] < 0.0f) {
+    // cos(yaw) is then negative too, and it flips the signs of the elements that pitch and roll
+    // are read from: reading them with that sign undone keeps the three angles one rotation.
+    const bool farSide = m[8] < 0.0f;
+    if (farSide) {
         yaw = yaw >= 0.0f ? 180.0f - yaw : -180.0f - yaw;
     }
+    const float side = farSide ? -1.0f : 1.0f;
     float pitch;
     float roll;
     if (m[0] > -MATRIX_EPSILON && m[0] < MATRIX_EPSILON) {
@@ -60,8 +64,8 @@ Vector3 Matrix3::eulerAngles() const {
         roll = 0.0f;
         pitch = RAD2DEG * std::atan2(m[1], m[4]);
     } else {
-        roll = RAD2DEG * std::atan2(-m[3], m[0]);
-        pitch = RAD2DEG * std::atan2(-m[7], m[8]);
+        roll = RAD2DEG * std::atan2(-m[3] * side, m[0] * side);
+        pitch = RAD2DEG * std::atan2(-m[7] * side, m[8] * side);
     }
     return {pitch, yaw, roll};
 }

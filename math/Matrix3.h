@@ -30,13 +30,12 @@ public:
     // Adjugate times the reciprocal of the determinant. A matrix whose |determinant| is at or
     // below MATRIX_EPSILON becomes the identity; nothing is reported.
     Matrix3& invert();
-    // (pitch, yaw, roll) in degrees, meant as the angles of Rx(pitch) * Ry(yaw) * Rz(roll), for a
-    // rotation matrix. yaw = asin of the sine element, moved to the far side (180 - yaw, or
-    // -180 - yaw) when m[8] < 0; roll and pitch come from atan2 of their elements. When
-    // |m[0]| < MATRIX_EPSILON (yaw near +-90) roll is 0 and the whole turn about the remaining
-    // axis goes to pitch. Caution: when m[8] < 0 away from that case, pitch and roll are already
-    // on the far side too, so the angles do not rebuild the matrix: Rx(10) Ry(100) Rz(20) gives
-    // (-170, 100, -160), whereas (-170, 80, -160) would. Nothing in the program relies on it.
+    // (pitch, yaw, roll) in degrees, the angles of Rx(pitch) * Ry(yaw) * Rz(roll), for a rotation
+    // matrix. yaw = asin of the sine element, moved to the far side (180 - yaw, or -180 - yaw)
+    // when m[8] < 0, in which case pitch and roll are read with the sign of cos(yaw) undone, so
+    // that the three angles always rebuild the matrix: Rx(10) Ry(100) Rz(20) gives (10, 100, 20).
+    // When |m[0]| < MATRIX_EPSILON (yaw near +-90) roll is 0 and the whole turn about the
+    // remaining axis goes to pitch.
     Vector3 eulerAngles() const;
 
 private:

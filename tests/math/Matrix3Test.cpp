@@ -112,10 +112,7 @@ TEST(Matrix3, EulerAnglesAgreeWithMatrix4AndRebuildTheRotation) {
         EXPECT_EQ(e3.x, e4.x);
         EXPECT_EQ(e3.y, e4.y);
         EXPECT_EQ(e3.z, e4.z);
-        // Without the far-side yaw correction (m[8] >= 0), or in gimbal lock, the angles may be
-        // another branch than the ones put in but rebuild the same rotation.
-        if (r4[10] >= 0.0f || std::fabs(r4[0]) < MATRIX_EPSILON) {
-            EXPECT_LT(maxDifference<4>(eulerRotation(e3), r4), 1e-4f);
-        }
+        // The angles may be another branch than the ones put in but rebuild the same rotation.
+        EXPECT_LT(maxDifference<4>(eulerRotation(e3), r4), 1e-4f);
     }
 }

@@ -232,7 +232,7 @@ TEST(Matrix4, EulerAnglesOfListedRotations) {
     };
     const Case cases[] = {
         {{20, 30, 40}, {20, 30, 40}},
-        {{10, 100, 20}, {-170, 100, -160}},
+        {{10, 100, 20}, {10, 100, 20}},
         {{25, 90, 0}, {25, 90, 0}},
     };
     for (const Case& c : cases) {
