@@ -1,11 +1,34 @@
 #include "math/Matrix4.h"
 
-#include <cmath>
+#include "math/Matrix2.h"
+#include "math/Matrix3.h"
 
-Matrix4::Matrix4(float m00, float m01, float m02, float m03, float m04, float m05, float m06,
-                 float m07, float m08, float m09, float m10, float m11, float m12, float m13,
-                 float m14, float m15)
-    : m{m00, m01, m02, m03, m04, m05, m06, m07, m08, m09, m10, m11, m12, m13, m14, m15} {}
+#include <cmath>
+#include <utility>
+
+namespace {
+
+// 2x2 block arithmetic for invertProjective, in the same column-major order as Matrix2.
+Matrix2 multiply(const Matrix2& a, const Matrix2& b) {
+    return {a[0] * b[0] + a[2] * b[1], a[1] * b[0] + a[3] * b[1], a[0] * b[2] + a[2] * b[3],
+            a[1] * b[2] + a[3] * b[3]};
+}
+
+Matrix2 subtract(const Matrix2& a, const Matrix2& b) {
+    return {a[0] - b[0], a[1] - b[1], a[2] - b[2], a[3] - b[3]};
+}
+
+Matrix2 negate(const Matrix2& a) {
+    return {-a[0], -a[1], -a[2], -a[3]};
+}
+
+// Division by the length as a multiplication by its reciprocal, without the near-zero guard of
+// Vector3::normalize: a zero length is meant to show up as NaN, not as a silent zero axis.
+Vector3 unit(const Vector3& v) {
+    return v * (1.0f / v.length());
+}
+
+} // namespace
 
 Matrix4& Matrix4::identity() {
     for (int i = 0; i < 16; ++i) {
@@ -14,8 +37,171 @@ Matrix4& Matrix4::identity() {
     return *this;
 }
 
+Matrix4& Matrix4::transpose() {
+    std::swap(m[1], m[4]);
+    std::swap(m[2], m[8]);
+    std::swap(m[3], m[12]);
+    std::swap(m[6], m[9]);
+    std::swap(m[7], m[13]);
+    std::swap(m[11], m[14]);
+    return *this;
+}
+
+float Matrix4::cofactor(float a0, float a1, float a2, float a3, float a4, float a5, float a6,
+                        float a7, float a8) const {
+    return a0 * (a4 * a8 - a5 * a7) - a1 * (a3 * a8 - a5 * a6) + a2 * (a3 * a7 - a4 * a6);
+}
+
+float Matrix4::determinant() const {
+    // Minor i drops row i and column 0; its elements are passed column by column.
+    const float c0 = cofactor(m[5], m[6], m[7], m[9], m[10], m[11], m[13], m[14], m[15]);
+    const float c1 = cofactor(m[4], m[6], m[7], m[8], m[10], m[11], m[12], m[14], m[15]);
+    const float c2 = cofactor(m[4], m[5], m[7], m[8], m[9], m[11], m[12], m[13], m[15]);
+    const float c3 = cofactor(m[4], m[5], m[6], m[8], m[9], m[10], m[12], m[13], m[14]);
+    return m[0] * c0 - m[1] * c1 + m[2] * c2 - m[3] * c3;
+}
+
+Matrix4& Matrix4::invert() {
+    // Exact comparisons on purpose: anything but an exact (0, 0, 0, 1), NaN included, is not
+    // affine and needs the general method.
+    if (m[3] == 0.0f && m[7] == 0.0f && m[11] == 0.0f && m[15] == 1.0f) {
+        return invertAffine();
+    }
+    return invertGeneral();
+}
+
+Matrix4& Matrix4::invertEuclidean() {
+    const float tx = m[12];
+    const float ty = m[13];
+    const float tz = m[14];
+    // R^T t uses the rows of the old R, which are the columns of the transposed one.
+    m[12] = -(m[0] * tx + m[1] * ty + m[2] * tz);
+    m[13] = -(m[4] * tx + m[5] * ty + m[6] * tz);
+    m[14] = -(m[8] * tx + m[9] * ty + m[10] * tz);
+    std::swap(m[1], m[4]);
+    std::swap(m[2], m[8]);
+    std::swap(m[6], m[9]);
+    return *this;
+}
+
+Matrix4& Matrix4::invertAffine() {
+    Matrix3 r(m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]);
+    r.invert();
+    m[0] = r[0];
+    m[1] = r[1];
+    m[2] = r[2];
+    m[4] = r[3];
+    m[5] = r[4];
+    m[6] = r[5];
+    m[8] = r[6];
+    m[9] = r[7];
+    m[10] = r[8];
+
+    const float tx = m[12];
+    const float ty = m[13];
+    const float tz = m[14];
+    m[12] = -(r[0] * tx + r[3] * ty + r[6] * tz);
+    m[13] = -(r[1] * tx + r[4] * ty + r[7] * tz);
+    m[14] = -(r[2] * tx + r[5] * ty + r[8] * tz);
+    return *this;
+}
+
+Matrix4& Matrix4::invertProjective() {
+    Matrix2 a(m[0], m[1], m[4], m[5]);
+    const Matrix2 b(m[8], m[9], m[12], m[13]);
+    const Matrix2 c(m[2], m[3], m[6], m[7]);
+    const Matrix2 d(m[10], m[11], m[14], m[15]);
+
+    // With a singular A the block formulas would run on an identity stand-in for A^-1 and give
+    // a wrong matrix (the Y/Z swap is one); the general method handles any invertible matrix.
+    if (std::fabs(a.determinant()) <= MATRIX_EPSILON) {
+        return invertGeneral();
+    }
+    a.invert();
+    const Matrix2 ab = multiply(a, b);
+    const Matrix2 ca = multiply(c, a);
+    Matrix2 s = subtract(d, multiply(ca, b));
+    if (std::fabs(s.determinant()) <= MATRIX_EPSILON) {
+        return identity();
+    }
+    const Matrix2 dNew = s.invert();
+    const Matrix2 cNew = negate(multiply(dNew, ca));
+    const Matrix2 bNew = negate(multiply(ab, dNew));
+    const Matrix2 aNew = subtract(a, multiply(ab, cNew));
+
+    m[0] = aNew[0];
+    m[1] = aNew[1];
+    m[4] = aNew[2];
+    m[5] = aNew[3];
+    m[8] = bNew[0];
+    m[9] = bNew[1];
+    m[12] = bNew[2];
+    m[13] = bNew[3];
+    m[2] = cNew[0];
+    m[3] = cNew[1];
+    m[6] = cNew[2];
+    m[7] = cNew[3];
+    m[10] = dNew[0];
+    m[11] = dNew[1];
+    m[14] = dNew[2];
+    m[15] = dNew[3];
+    return *this;
+}
+
+Matrix4& Matrix4::invertGeneral() {
+    const float det = determinant();
+    if (std::fabs(det) <= MATRIX_EPSILON) {
+        return identity();
+    }
+
+    // Every 3x3 minor is expanded along one of its columns against 2x2 determinants of two
+    // fixed columns: minors without column 0 or 1 use columns 2 and 3, the others columns 0
+    // and 1. That needs only these twelve 2x2 values, each computed once.
+    // lo[p][q] / hi[p][q]: rows p < q of columns (0, 1) / (2, 3).
+    float lo[4][4] = {};
+    float hi[4][4] = {};
+    for (int p = 0; p < 4; ++p) {
+        for (int q = p + 1; q < 4; ++q) {
+            lo[p][q] = m[p] * m[4 + q] - m[q] * m[4 + p];
+            hi[p][q] = m[8 + p] * m[12 + q] - m[8 + q] * m[12 + p];
+        }
+    }
+
+    const float inv = 1.0f / det;
+    float result[16];
+    for (int row = 0; row < 4; ++row) {
+        int r[3];
+        for (int k = 0, n = 0; k < 4; ++k) {
+            if (k != row) {
+                r[n++] = k;
+            }
+        }
+        for (int col = 0; col < 4; ++col) {
+            // The column of the minor that is expanded: the one left beside the fixed pair.
+            int e;
+            const float(*pair)[4];
+            if (col < 2) {
+                e = 1 - col;
+                pair = hi;
+            } else {
+                e = 5 - col;
+                pair = lo;
+            }
+            const float* x = m + 4 * e;
+            const float minor = x[r[0]] * pair[r[1]][r[2]] - x[r[1]] * pair[r[0]][r[2]] +
+                                x[r[2]] * pair[r[0]][r[1]];
+            const float cof = ((row + col) % 2 == 0) ? minor : -minor;
+            // The inverse holds the cofactor of (row, col) at the transposed place (col, row).
+            result[row * 4 + col] = cof * inv;
+        }
+    }
+    for (int i = 0; i < 16; ++i) {
+        m[i] = result[i];
+    }
+    return *this;
+}
+
 Matrix4& Matrix4::translate(float x, float y, float z) {
-    // T * M adds w times the offset to the first three rows of every column.
     for (int k = 0; k < 4; ++k) {
         const float w = m[4 * k + 3];
         m[4 * k] += w * x;
@@ -23,6 +209,10 @@ Matrix4& Matrix4::translate(float x, float y, float z) {
         m[4 * k + 2] += w * z;
     }
     return *this;
+}
+
+Matrix4& Matrix4::translate(const Vector3& v) {
+    return translate(v.x, v.y, v.z);
 }
 
 Matrix4& Matrix4::scale(float s) {
@@ -43,16 +233,142 @@ Matrix4& Matrix4::rotate(float angle, float x, float y, float z) {
     const float c = std::cos(a);
     const float s = std::sin(a);
     const float t = 1.0f - c;
-    const float r0 = x * x * t + c, r1 = x * y * t - z * s, r2 = x * z * t + y * s;
-    const float r3 = x * y * t + z * s, r4 = y * y * t + c, r5 = y * z * t - x * s;
-    const float r6 = x * z * t - y * s, r7 = y * z * t + x * s, r8 = z * z * t + c;
+    const float r00 = x * x * t + c;
+    const float r01 = x * y * t - z * s;
+    const float r02 = x * z * t + y * s;
+    const float r10 = x * y * t + z * s;
+    const float r11 = y * y * t + c;
+    const float r12 = y * z * t - x * s;
+    const float r20 = x * z * t - y * s;
+    const float r21 = y * z * t + x * s;
+    const float r22 = z * z * t + c;
     for (int k = 0; k < 4; ++k) {
-        const float p = m[4 * k], q = m[4 * k + 1], u = m[4 * k + 2];
-        m[4 * k] = r0 * p + r1 * q + r2 * u;
-        m[4 * k + 1] = r3 * p + r4 * q + r5 * u;
-        m[4 * k + 2] = r6 * p + r7 * q + r8 * u;
+        const float p0 = m[4 * k];
+        const float p1 = m[4 * k + 1];
+        const float p2 = m[4 * k + 2];
+        m[4 * k] = r00 * p0 + r01 * p1 + r02 * p2;
+        m[4 * k + 1] = r10 * p0 + r11 * p1 + r12 * p2;
+        m[4 * k + 2] = r20 * p0 + r21 * p1 + r22 * p2;
     }
     return *this;
+}
+
+Matrix4& Matrix4::rotate(float angle, const Vector3& axis) {
+    return rotate(angle, axis.x, axis.y, axis.z);
+}
+
+Matrix4& Matrix4::rotateX(float angle) {
+    const float a = angle * DEG2RAD;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    for (int k = 0; k < 4; ++k) {
+        const float p = m[4 * k + 1];
+        const float q = m[4 * k + 2];
+        m[4 * k + 1] = c * p - s * q;
+        m[4 * k + 2] = s * p + c * q;
+    }
+    return *this;
+}
+
+Matrix4& Matrix4::rotateY(float angle) {
+    const float a = angle * DEG2RAD;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    for (int k = 0; k < 4; ++k) {
+        const float p = m[4 * k];
+        const float q = m[4 * k + 2];
+        m[4 * k] = c * p + s * q;
+        m[4 * k + 2] = -s * p + c * q;
+    }
+    return *this;
+}
+
+Matrix4& Matrix4::rotateZ(float angle) {
+    const float a = angle * DEG2RAD;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    for (int k = 0; k < 4; ++k) {
+        const float p = m[4 * k];
+        const float q = m[4 * k + 1];
+        m[4 * k] = c * p - s * q;
+        m[4 * k + 1] = s * p + c * q;
+    }
+    return *this;
+}
+
+Matrix4& Matrix4::lookAt(const Vector3& target) {
+    const Vector3 position(m[12], m[13], m[14]);
+    const Vector3 forward = unit(target - position);
+
+    // Straight up or down, (0, 1, 0) is parallel to the direction; take a horizontal up that
+    // keeps the left axis at +x.
+    Vector3 up(0.0f, 1.0f, 0.0f);
+    if (std::fabs(forward.x) < MATRIX_EPSILON && std::fabs(forward.z) < MATRIX_EPSILON) {
+        up = forward.y > 0.0f ? Vector3(0.0f, 0.0f, -1.0f) : Vector3(0.0f, 0.0f, 1.0f);
+    }
+    const Vector3 left = unit(up.cross(forward));
+    // Already unit length: forward and left are unit and perpendicular.
+    const Vector3 upward = forward.cross(left);
+
+    m[0] = left.x;
+    m[1] = left.y;
+    m[2] = left.z;
+    m[4] = upward.x;
+    m[5] = upward.y;
+    m[6] = upward.z;
+    m[8] = forward.x;
+    m[9] = forward.y;
+    m[10] = forward.z;
+    return *this;
+}
+
+Matrix4& Matrix4::lookAt(float tx, float ty, float tz) {
+    return lookAt(Vector3(tx, ty, tz));
+}
+
+Matrix4& Matrix4::lookAt(const Vector3& target, const Vector3& up) {
+    const Vector3 position(m[12], m[13], m[14]);
+    const Vector3 forward = unit(target - position);
+    const Vector3 left = unit(up.cross(forward));
+    const Vector3 upward = unit(forward.cross(left));
+
+    m[0] = left.x;
+    m[1] = left.y;
+    m[2] = left.z;
+    m[4] = upward.x;
+    m[5] = upward.y;
+    m[6] = upward.z;
+    m[8] = forward.x;
+    m[9] = forward.y;
+    m[10] = forward.z;
+    return *this;
+}
+
+Matrix4& Matrix4::lookAt(float tx, float ty, float tz, float ux, float uy, float uz) {
+    return lookAt(Vector3(tx, ty, tz), Vector3(ux, uy, uz));
+}
+
+Vector3 Matrix4::eulerAngles() const {
+    float yaw = RAD2DEG * std::asin(m[8]);
+    // asin only gives [-90, 90]; a negative cos(pitch)*cos(yaw) means the yaw is on the far side.
+    // cos(yaw) is then negative too, and it flips the signs of the elements that pitch and roll
+    // are read from: reading them with that sign undone keeps the three angles one rotation.
+    const bool farSide = m[10] < 0.0f;
+    if (farSide) {
+        yaw = yaw >= 0.0f ? 180.0f - yaw : -180.0f - yaw;
+    }
+    const float side = farSide ? -1.0f : 1.0f;
+    float pitch;
+    float roll;
+    if (m[0] > -MATRIX_EPSILON && m[0] < MATRIX_EPSILON) {
+        // Gimbal lock: pitch and roll turn about the same axis; give it all to pitch.
+        roll = 0.0f;
+        pitch = RAD2DEG * std::atan2(m[1], m[5]);
+    } else {
+        roll = RAD2DEG * std::atan2(-m[4] * side, m[0] * side);
+        pitch = RAD2DEG * std::atan2(-m[9] * side, m[10] * side);
+    }
+    return {pitch, yaw, roll};
 }
 
 Matrix4 Matrix4::operator*(const Matrix4& right) const {
@@ -60,8 +376,7 @@ Matrix4 Matrix4::operator*(const Matrix4& right) const {
     const float* b = right.m;
     for (int j = 0; j < 4; ++j) {
         for (int r = 0; r < 4; ++r) {
-            // The first three terms are summed before the fourth is added.
-            c.m[4 * j + r] = (m[r] * b[4 * j] + m[4 + r] * b[4 * j + 1] + m[8 + r] * b[4 * j + 2]) +
+            c.m[4 * j + r] = m[r] * b[4 * j] + m[4 + r] * b[4 * j + 1] + m[8 + r] * b[4 * j + 2] +
                              m[12 + r] * b[4 * j + 3];
         }
     }
