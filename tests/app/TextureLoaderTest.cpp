@@ -107,6 +107,59 @@ Bytes pattern(int width, int height) {
     return rgba;
 }
 
+// Draws the whole viewport with one sample of the bound texture at a texture coordinate and
+// reads the colour back: what a shader sees, swizzle and filtering included.
+class Sampler {
+public:
+    Sampler() {
+        const char* vertexSource = "#version 330 core\n"
+                                   "void main() {\n"
+                                   "    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1),\n"
+                                   "                  float((gl_VertexID & 2) * 2 - 1));\n"
+                                   "    gl_Position = vec4(p, 0.0, 1.0);\n"
+                                   "}\n";
+        const char* fragmentSource = "#version 330 core\n"
+                                     "uniform sampler2D map;\n"
+                                     "uniform vec2 coord;\n"
+                                     "out vec4 color;\n"
+                                     "void main() { color = texture(map, coord); }\n";
+        program = glCreateProgram();
+        for (const auto& [type, source] :
+             {std::pair{GL_VERTEX_SHADER, vertexSource}, {GL_FRAGMENT_SHADER, fragmentSource}}) {
+            const GLuint shader = glCreateShader(type);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program);
+        GLint linked = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        EXPECT_EQ(linked, GL_TRUE);
+        glGenVertexArrays(1, &vertexArray);
+    }
+    ~Sampler() {
+        glDeleteVertexArrays(1, &vertexArray);
+        glDeleteProgram(program);
+    }
+
+    Bytes sample(float s, float t) {
+        glViewport(0, 0, 8, 8);
+        glUseProgram(program);
+        glUniform1i(glGetUniformLocation(program, "map"), 0);
+        glUniform2f(glGetUniformLocation(program, "coord"), s, t);
+        glBindVertexArray(vertexArray);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        Bytes rgba(4);
+        glReadPixels(4, 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        return rgba;
+    }
+
+private:
+    GLuint program = 0;
+    GLuint vertexArray = 0;
+};
+
 } // namespace
 
 TEST_F(TextureLoader, UnreadableFilesMakeNoTexture) {
@@ -228,4 +281,33 @@ TEST_F(TextureLoader, RefusedPixelsMakeNoTexture) {
         expectNoTextureMade(
             [&c] { return createTextureFromPixels(c.width, c.height, c.bitCount, c.data, true); });
     }
+}
+
+// Sampled at texel centres (magnified, so level 0 with exact weights): t = 0.25 is the file's
+// top row, and a grey texture shows as grey with alpha 1.
+TEST_F(TextureLoader, ShadersSeeTheImageTopRowAtSmallT) {
+    const Bytes rgba = {200, 0, 0, 255, 0, 200, 0, 128, 0, 0, 200, 255, 90, 90, 90, 0};
+    const std::string file = savePng("two-by-two.png", 2, 2, rgba);
+    const GLuint colour = createTextureFromPng(file.c_str(), true);
+    ASSERT_NE(colour, 0u);
+    Sampler sampler;
+    const float centres[2] = {0.25f, 0.75f};
+    for (int row = 0; row < 2; ++row) {
+        for (int column = 0; column < 2; ++column) {
+            SCOPED_TRACE(testing::Message() << "row " << row << " column " << column);
+            const std::size_t at = std::size_t(row * 2 + column) * 4;
+            EXPECT_EQ(sampler.sample(centres[column], centres[row]),
+                      Bytes(rgba.begin() + at, rgba.begin() + at + 4));
+        }
+    }
+    const Bytes grey = {10, 20, 30, 40};
+    const GLuint greyTexture = createTextureFromPixels(2, 2, 8, grey.data(), true);
+    ASSERT_NE(greyTexture, 0u);
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        const unsigned char g = grey[i];
+        EXPECT_EQ(sampler.sample(centres[i % 2], centres[i / 2]), (Bytes{g, g, g, 255}));
+    }
+    glDeleteTextures(1, &colour);
+    glDeleteTextures(1, &greyTexture);
 }
