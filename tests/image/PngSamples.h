@@ -1,0 +1,47 @@
+#pragma once
+
+#include <lodepng.h>
+
+#include <string>
+#include <vector>
+
+// PNG files made in memory for the decoder's tests and the fuzzer's seed corpus: LodePNG's
+// encoder for files of a chosen colour type, bit depth and interlace; hand-made chunks (with
+// correct CRCs unless a case breaks them) where a fault needs them.
+class PngSamples {
+public:
+    using Bytes = std::vector<unsigned char>;
+
+    // One decode case: the bytes and what Png must make of them. An empty rgba with
+    // errorMessage "No error." means "any pixels of the right size" (large images).
+    struct DecodeCase {
+        std::string name;
+        Bytes bytes;
+        std::string errorMessage;
+        int width = 0;
+        int height = 0;
+        Bytes rgba;
+    };
+
+    struct Palette {
+        std::vector<unsigned char> rgba; // four bytes per entry
+    };
+
+    // Encodes raw pixels (LodePNG's raw layout: rows packed, samples of 16 bits big endian,
+    // sub-byte pixels packed from the high bit) exactly in the given mode, no conversion.
+    static Bytes encode(const Bytes& raw, unsigned width, unsigned height, LodePNGColorType type,
+                        unsigned bitDepth, bool interlaced = false,
+                        const Palette* palette = nullptr, const unsigned* key = nullptr);
+    static Bytes encodeRgba(const Bytes& rgba, unsigned width, unsigned height);
+
+    // Length, type, data and CRC of one chunk.
+    static Bytes chunk(const char* type, const Bytes& data);
+    // Signature and an 8-bit RGBA IHDR declaring the size, a tiny IDAT and IEND: a well-formed
+    // file whose pixel data does not match its header.
+    static Bytes headerOnly(unsigned width, unsigned height);
+
+    static std::string decodeFailure(unsigned code);
+
+    // Every colour type and depth, transparency, interlace, and the codec's failures.
+    static std::vector<DecodeCase> decodeCases();
+};

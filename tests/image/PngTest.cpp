@@ -1,0 +1,325 @@
+#include "image/Png.h"
+
+#include "tests/image/PngSamples.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <csignal>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Bytes = PngSamples::Bytes;
+
+namespace {
+
+const std::string NO_ERROR_TEXT = "No error.";
+const std::string OPEN_FAILURE = "Failed to open the PNG file to read.";
+
+void writeFile(const fs::path& path, const Bytes& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+Bytes readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::vector<std::string> entries(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+void expectEmpty(const Png& png) {
+    EXPECT_EQ(png.getWidth(), 0);
+    EXPECT_EQ(png.getHeight(), 0);
+    EXPECT_EQ(png.getBitCount(), 0);
+    EXPECT_EQ(png.getDataSize(), 0u);
+    EXPECT_EQ(png.getData(), nullptr);
+}
+
+void expectImage(const Png& png, int width, int height, const Bytes& rgba) {
+    EXPECT_EQ(png.getErrorMessage(), NO_ERROR_TEXT);
+    EXPECT_EQ(png.getWidth(), width);
+    EXPECT_EQ(png.getHeight(), height);
+    EXPECT_EQ(png.getBitCount(), 32);
+    ASSERT_EQ(png.getDataSize(), std::size_t(width) * height * 4);
+    ASSERT_NE(png.getData(), nullptr);
+    if (!rgba.empty()) {
+        EXPECT_EQ(Bytes(png.getData(), png.getData() + png.getDataSize()), rgba);
+    }
+}
+
+// A fresh folder per test in the test's working directory, removed afterwards.
+class PngFiles : public testing::Test {
+protected:
+    void SetUp() override {
+        folder =
+            fs::current_path() / ("png_test_" + std::to_string(::getpid()) + "_" +
+                                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    fs::path folder;
+};
+
+} // namespace
+
+TEST(Png, NewObjectIsEmptyAndPrintsZeros) {
+    Png png;
+    expectEmpty(png);
+    EXPECT_EQ(png.getErrorMessage(), NO_ERROR_TEXT);
+    testing::internal::CaptureStdout();
+    png.printSelf();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "===== Png =====\n"
+                                                      "Width: 0 pixels\n"
+                                                      "Height: 0 pixels\n"
+                                                      "Bit Count: 0 bits\n"
+                                                      "Data Size: 0 bytes\n"
+                                                      "\n");
+}
+
+// Every case through the file path (read) and the memory path (decode): same state, same text.
+TEST_F(PngFiles, DecodeTable) {
+    const fs::path file = folder / "case.png";
+    for (const PngSamples::DecodeCase& c : PngSamples::decodeCases()) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty()) << "the sample could not be encoded";
+        writeFile(file, c.bytes);
+        const bool expectOk = c.errorMessage == NO_ERROR_TEXT;
+
+        Png fromFile;
+        EXPECT_EQ(fromFile.read(file.c_str()), expectOk);
+        EXPECT_EQ(fromFile.getErrorMessage(), c.errorMessage);
+        Png fromMemory;
+        EXPECT_EQ(fromMemory.decode(c.bytes.data(), c.bytes.size()), expectOk);
+        EXPECT_EQ(fromMemory.getErrorMessage(), c.errorMessage);
+        for (const Png* png : {&fromFile, &fromMemory}) {
+            if (expectOk) {
+                expectImage(*png, c.width, c.height, c.rgba);
+            } else {
+                expectEmpty(*png);
+            }
+        }
+    }
+}
+
+TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
+    const fs::path empty = folder / "empty.png";
+    writeFile(empty, {});
+    const struct {
+        const char* name;
+        const char* fileName;
+        std::string message;
+    } cases[] = {
+        {"null name", nullptr, "File name is not defined (NULL pointer)."},
+        {"missing file", "no/such/file.png", OPEN_FAILURE},
+        {"zero-byte file", empty.c_str(), OPEN_FAILURE},
+        {"a folder", folder.c_str(), OPEN_FAILURE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Png png;
+        EXPECT_FALSE(png.read(c.fileName));
+        EXPECT_EQ(png.getErrorMessage(), c.message);
+        expectEmpty(png);
+    }
+}
+
+// A tiny file declaring a huge image must be refused from its header, not after allocating
+// a gigabyte: the refusal is quick and carries our code, not a codec number.
+TEST_F(PngFiles, HugeHeaderIsRefusedFast) {
+    const fs::path file = folder / "huge.png";
+    writeFile(file, PngSamples::headerOnly(16000, 16000));
+    Png png;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(png.read(file.c_str()));
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(elapsed, std::chrono::milliseconds(100));
+    EXPECT_EQ(png.getErrorMessage(), PngSamples::decodeFailure(Png::ERROR_IMAGE_TOO_LARGE));
+    expectEmpty(png);
+}
+
+// A file too large to be an accepted image is refused before it is read (a sparse file: no
+// disk space or time is spent on it).
+TEST_F(PngFiles, HugeFileIsRefusedUnread) {
+    const fs::path file = folder / "huge-file.png";
+    writeFile(file, PngSamples::headerOnly(4, 4));
+    fs::resize_file(file, Png::MAX_FILE_BYTES + 1);
+    Png png;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(png.read(file.c_str()));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(png.getErrorMessage(), PngSamples::decodeFailure(Png::ERROR_FILE_TOO_LARGE));
+    expectEmpty(png);
+}
+
+TEST_F(PngFiles, FailingReadAfterSuccessLeavesEmptyObject) {
+    const fs::path good = folder / "good.png";
+    writeFile(good, PngSamples::encodeRgba({1, 2, 3, 4, 5, 6, 7, 8}, 2, 1));
+    const fs::path bad = folder / "bad.png";
+    writeFile(bad, {'n', 'o', 't', ' ', 'p', 'n', 'g'});
+    for (const char* failing : {"missing.png", bad.c_str()}) {
+        SCOPED_TRACE(failing);
+        Png png;
+        ASSERT_TRUE(png.read(good.c_str()));
+        expectImage(png, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+        EXPECT_FALSE(png.read(failing));
+        expectEmpty(png);
+        EXPECT_NE(png.getErrorMessage(), NO_ERROR_TEXT);
+        // And a later success works on the same object.
+        EXPECT_TRUE(png.read(good.c_str()));
+        expectImage(png, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
+    }
+}
+
+TEST_F(PngFiles, InitReturnsToTheConstructedState) {
+    Png png;
+    const Bytes bytes = PngSamples::encodeRgba(Bytes(16, 7), 2, 2);
+    ASSERT_TRUE(png.decode(bytes.data(), bytes.size()));
+    EXPECT_FALSE(png.decode(bytes.data(), 5));
+    EXPECT_NE(png.getErrorMessage(), NO_ERROR_TEXT);
+    png.init();
+    expectEmpty(png);
+    EXPECT_EQ(png.getErrorMessage(), NO_ERROR_TEXT);
+}
+
+// The checks in their order: a case failing two of them reports the first.
+TEST_F(PngFiles, SaveRefusals) {
+    const std::string name = (folder / "out.png").string();
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    const struct {
+        const char* what;
+        const char* fileName;
+        int width, height, channels;
+        const unsigned char* pixels;
+        std::string message;
+    } cases[] = {
+        {"null name and zero width", nullptr, 0, 1, 4, pixel,
+         "File name is not specified (NULL pointer)."},
+        {"null pixels and zero width", name.c_str(), 0, 1, 4, nullptr,
+         "File name is not specified (NULL pointer)."},
+        {"zero width and 3 channels", name.c_str(), 0, 1, 3, pixel, "Zero width or height."},
+        {"zero height", name.c_str(), 1, 0, 4, pixel, "Zero width or height."},
+        {"negative width", name.c_str(), -1, 1, 4, pixel, "Zero width or height."},
+        {"3 channels", name.c_str(), 1, 1, 3, pixel,
+         "Png::save() currently supports 32-bit RGBA data."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Png png;
+        EXPECT_FALSE(png.save(c.fileName, c.width, c.height, c.channels, c.pixels));
+        EXPECT_EQ(png.getErrorMessage(), c.message);
+        EXPECT_TRUE(entries(folder).empty());
+    }
+}
+
+TEST_F(PngFiles, SaveChangesOnlyTheMessage) {
+    const Bytes bytes = PngSamples::encodeRgba({9, 8, 7, 6}, 1, 1);
+    Png png;
+    ASSERT_TRUE(png.decode(bytes.data(), bytes.size()));
+    const unsigned char other[4] = {1, 2, 3, 4};
+    EXPECT_FALSE(png.save(nullptr, 1, 1, 4, other));
+    EXPECT_EQ(png.getErrorMessage(), "File name is not specified (NULL pointer).");
+    EXPECT_EQ(png.getWidth(), 1);
+    EXPECT_EQ(png.getBitCount(), 32);
+    EXPECT_EQ(Bytes(png.getData(), png.getData() + png.getDataSize()), (Bytes{9, 8, 7, 6}));
+}
+
+TEST_F(PngFiles, SaveThenReadGivesThePixelsBack) {
+    // Every alpha value and odd sizes, so that a dropped channel, a flip or a colour
+    // conversion in the encoder would show.
+    const int width = 17;
+    const int height = 15;
+    Bytes pixels(std::size_t(width) * height * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) {
+        pixels[i] = static_cast<unsigned char>(i * 37 + i / 5);
+    }
+    const fs::path file = folder / "round.png";
+    Png writer;
+    ASSERT_TRUE(writer.save(file.c_str(), width, height, 4, pixels.data()));
+    EXPECT_EQ(writer.getErrorMessage(), NO_ERROR_TEXT);
+    expectEmpty(writer);
+    Png reader;
+    ASSERT_TRUE(reader.read(file.c_str()));
+    expectImage(reader, width, height, pixels);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"round.png"});
+}
+
+TEST_F(PngFiles, SaveReplacesAnExistingFile) {
+    const fs::path file = folder / "replace.png";
+    writeFile(file, Bytes(100000, 'x')); // longer than the new file: no tail may remain
+    const unsigned char pixels[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    Png png;
+    ASSERT_TRUE(png.save(file.c_str(), 2, 1, 4, pixels));
+    EXPECT_LT(fs::file_size(file), 1000u);
+    Png reader;
+    ASSERT_TRUE(reader.read(file.c_str()));
+    expectImage(reader, 2, 1, Bytes(pixels, pixels + 8));
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"replace.png"});
+}
+
+TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
+    const unsigned char pixel[4] = {1, 2, 3, 4};
+    // A folder that does not exist: nothing can be created.
+    {
+        Png png;
+        const fs::path file = folder / "missing" / "out.png";
+        EXPECT_FALSE(png.save(file.c_str(), 1, 1, 4, pixel));
+        EXPECT_EQ(png.getErrorMessage(), "Failed to write the PNG file.");
+        EXPECT_FALSE(fs::exists(folder / "missing"));
+        EXPECT_TRUE(entries(folder).empty());
+    }
+    // The target is a folder: the temporary file is written, the rename fails, and the
+    // temporary must not stay behind.
+    {
+        Png png;
+        const fs::path target = folder / "taken.png";
+        fs::create_directory(target);
+        EXPECT_FALSE(png.save(target.c_str(), 1, 1, 4, pixel));
+        EXPECT_EQ(png.getErrorMessage(), "Failed to write the PNG file.");
+        EXPECT_EQ(entries(folder), std::vector<std::string>{"taken.png"});
+        EXPECT_TRUE(fs::is_directory(target));
+    }
+    // The write itself fails part-way (file size limit, as on a full disk): the partial
+    // temporary must be removed and an existing file kept as it was.
+    {
+        const fs::path file = folder / "kept.png";
+        writeFile(file, {'o', 'l', 'd'});
+        Bytes noise(64 * 64 * 4);
+        unsigned seed = 1;
+        for (unsigned char& b : noise) {
+            seed = seed * 1103515245u + 12345u;
+            b = static_cast<unsigned char>(seed >> 16);
+        }
+        rlimit saved{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // write then fails, EFBIG
+        rlimit small = saved;
+        small.rlim_cur = 100; // the encoded noise is about 16 KB
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        Png png;
+        const bool written = png.save(file.c_str(), 64, 64, 4, noise.data());
+        ::setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(written);
+        EXPECT_EQ(png.getErrorMessage(), "Failed to write the PNG file.");
+        EXPECT_EQ(readFile(file), (Bytes{'o', 'l', 'd'}));
+        EXPECT_EQ(entries(folder), (std::vector<std::string>{"kept.png", "taken.png"}));
+    }
+}
