@@ -21,7 +21,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 export APPDIR="$appdir" OUT="$out" CLOSE_WINDOW="$build/tools/xclose/close_window"
-xvfb-run -a -s "-screen 0 1920x1080x24" bash -c '
+xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash -c '
     set -euo pipefail
     cd "$APPDIR"
     ./knots > "$OUT/run.log" 2>&1 &

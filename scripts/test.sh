@@ -10,7 +10,7 @@ mkdir -p "$out"
 bash "$root/scripts/install-deps.sh"
 
 jobs="$(nproc)"
-xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24")
+xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 
 echo "== optimised build =="
 bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release

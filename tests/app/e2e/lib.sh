@@ -30,6 +30,7 @@ fail() {
 start_program() {
     local dir="$1"
     local argv0="${2:-$PROGRAM}"
+    : >"$work/log" # a ready line left from an earlier run must not count
     (cd "$dir" && exec -a "$argv0" "$PROGRAM") >"$work/log" 2>"$work/stderr" &
     pid=$!
 }
