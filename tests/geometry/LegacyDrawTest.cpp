@@ -26,8 +26,20 @@ struct Pixel {
 
 class LegacyDraw : public ::testing::Test {
 protected:
+    // One window for the suite: every test starts from the same cleared view and state.
+    static void SetUpTestSuite() {
+        window = new GlWindow(SIZE, SIZE, GlWindow::Profile::Compatibility);
+    }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+
     void SetUp() override {
-        ASSERT_TRUE(window.ok()) << window.error();
+        ASSERT_TRUE(window->ok()) << window->error();
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_LIGHT0);
+        glDisable(GL_TEXTURE_2D);
         glViewport(0, 0, SIZE, SIZE);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -93,8 +105,10 @@ protected:
         }
     }
 
-    GlWindow window{SIZE, SIZE, GlWindow::Profile::Compatibility};
+    static GlWindow* window;
 };
+
+GlWindow* LegacyDraw::window = nullptr;
 
 const Pixel BLACK{0, 0, 0};
 const Pixel WHITE{255, 255, 255};

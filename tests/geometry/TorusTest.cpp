@@ -16,7 +16,11 @@ using TorusCase = std::tuple<int, int, bool, int>; // sectors, sides, smooth, up
 class TorusProperties : public ::testing::TestWithParam<TorusCase> {};
 
 TEST_P(TorusProperties, ClosedOutwardSurfaceWithConsistentLists) {
-    const auto [n, m, smooth, upAxis] = GetParam();
+    // Plain variables, not a structured binding: the lambdas below capture them.
+    const auto n = std::get<0>(GetParam());
+    const auto m = std::get<1>(GetParam());
+    const auto smooth = std::get<2>(GetParam());
+    const auto upAxis = std::get<3>(GetParam());
     const float R = 1.0f;
     const float r = 0.5f;
     const Torus torus(R, r, n, m, smooth, upAxis);

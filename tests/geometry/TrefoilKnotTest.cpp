@@ -50,7 +50,11 @@ using KnotCase = std::tuple<int, int, bool, int>; // leaves, tubeMode, smooth, u
 class KnotProperties : public ::testing::TestWithParam<KnotCase> {};
 
 TEST_P(KnotProperties, ClosedOutwardTubeWithConsistentLists) {
-    const auto [leaves, tubeMode, smooth, upAxis] = GetParam();
+    // Plain variables, not a structured binding: the lambdas below capture them.
+    const auto leaves = std::get<0>(GetParam());
+    const auto tubeMode = std::get<1>(GetParam());
+    const auto smooth = std::get<2>(GetParam());
+    const auto upAxis = std::get<3>(GetParam());
     const int n = 30 * leaves;
     const int m = 3 + leaves % 5;
     const TrefoilKnot knot(1, 0.5f, 0.2f, leaves, n, m, smooth, upAxis, tubeMode);
