@@ -15,6 +15,50 @@ constexpr float PI = 3.1415927f;
 // Closing angles closer to zero than this are left alone: the rings already meet.
 constexpr float MIN_TWIST = 0.017f;
 
+// Vector3::normalize, with the same arithmetic (one reciprocal, three products) so the result
+// is bit for bit the same, but inlined: it runs once per vertex, and the call kept the
+// compiler from overlapping one vertex's square root and division with the next vertex's.
+inline void normalizeInline(Vector3& v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (length > VECTOR_EPSILON) {
+        const float inv = 1.0f / length;
+        v.x *= inv;
+        v.y *= inv;
+        v.z *= inv;
+    }
+}
+
+// Rodrigues' rotation of `count` points, `STRIDE` floats apart, by the angle whose cosine and
+// sine are c and s about `axis` through `centre` (TRANSLATE) or through the origin (normals).
+// The same operations in the same order as the Vector3 expression
+//   centre + e * c + axis.cross(e) * s + axis * (axis.dot(e) * (1 - c)),  e = v - centre,
+// written out on plain floats so that the compiler can keep the ring's constants in registers
+// and overlap the points.
+template <int STRIDE, bool TRANSLATE>
+void rotateRing(float* __restrict points, std::size_t count, const Vector3& centre,
+                const Vector3& axis, float c, float s, float oneMinusC) {
+    const float ox = centre.x, oy = centre.y, oz = centre.z;
+    const float ax = axis.x, ay = axis.y, az = axis.z;
+    for (std::size_t i = 0; i < count; ++i) {
+        float* v = points + i * STRIDE;
+        const float ex = TRANSLATE ? v[0] - ox : v[0];
+        const float ey = TRANSLATE ? v[1] - oy : v[1];
+        const float ez = TRANSLATE ? v[2] - oz : v[2];
+        const float crossX = ay * ez - az * ey;
+        const float crossY = az * ex - ax * ez;
+        const float crossZ = ax * ey - ay * ex;
+        const float along = (ax * ex + ay * ey + az * ez) * oneMinusC;
+        if (TRANSLATE) {
+            v[0] = ox + ex * c + crossX * s + ax * along;
+            v[1] = oy + ey * c + crossY * s + ay * along;
+            v[2] = oz + ez * c + crossZ * s + az * along;
+        } else {
+            v[0] = ex * c + crossX * s + ax * along;
+            v[1] = ey * c + crossY * s + ay * along;
+            v[2] = ez * c + crossZ * s + az * along;
+        }
+    }
+}
 } // namespace
 
 TrefoilKnot::TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leavesCount,
@@ -237,26 +281,13 @@ void TrefoilKnot::correctTwist(float* positions, int stride, float* normalsOut, 
             const Vector3& centre = pathPoints[(std::size_t)k];
             const Vector3& axis = pathTangents[(std::size_t)k];
             float* ring = positions + (std::size_t)k * ringSize * stride;
-            float* ringNormals =
-                normalsOut ? normalsOut + (std::size_t)k * ringSize * normalStride : nullptr;
-            for (std::size_t i = 0; i < ringSize; ++i) {
-                float* v = ring + i * stride;
-                // Rodrigues' rotation about the tangent through the path point.
-                const Vector3 e = Vector3(v[0], v[1], v[2]) - centre;
-                const Vector3 r =
-                    centre + e * c + axis.cross(e) * s + axis * (axis.dot(e) * oneMinusC);
-                v[0] = r.x;
-                v[1] = r.y;
-                v[2] = r.z;
-                if (ringNormals) {
-                    float* nv = ringNormals + i * normalStride;
-                    const Vector3 e2(nv[0], nv[1], nv[2]);
-                    const Vector3 r2 =
-                        e2 * c + axis.cross(e2) * s + axis * (axis.dot(e2) * oneMinusC);
-                    nv[0] = r2.x;
-                    nv[1] = r2.y;
-                    nv[2] = r2.z;
-                }
+            if (stride == 3)
+                rotateRing<3, true>(ring, ringSize, centre, axis, c, s, oneMinusC);
+            else
+                rotateRing<5, true>(ring, ringSize, centre, axis, c, s, oneMinusC);
+            if (normalsOut) {
+                rotateRing<3, false>(normalsOut + (std::size_t)k * ringSize * normalStride,
+                                     ringSize, centre, axis, c, s, oneMinusC);
             }
         }
     }
@@ -280,11 +311,16 @@ void TrefoilKnot::buildVerticesSmooth() {
     const int n = sectorCount;
     const int m = sideCount;
     const std::size_t vertexCount = ((std::size_t)n + 1) * ((std::size_t)m + 1);
-    vertices.reserve(vertexCount * 3);
-    normals.reserve(vertexCount * 3);
-    texCoords.reserve(vertexCount * 2);
-    indices.reserve(6 * (std::size_t)n * m);
-    lineIndices.reserve(4 * (std::size_t)n * m);
+    // Sized once and written through plain pointers, ring by ring, in the order the appends
+    // would take: a per-vertex capacity check cost more than the vertex's arithmetic.
+    vertices.resize(vertexCount * 3);
+    normals.resize(vertexCount * 3);
+    texCoords.resize(vertexCount * 2);
+    indices.resize(6 * (std::size_t)n * m);
+    lineIndices.resize(4 * (std::size_t)n * m);
+    float* vertexOut = vertices.data();
+    float* normalOut = normals.data();
+    float* texCoordOut = texCoords.data();
 
     const bool project = tubeMode == 0;
     if (!project)
@@ -308,25 +344,39 @@ void TrefoilKnot::buildVerticesSmooth() {
         for (int i = 0; i <= m; ++i) {
             const Vector3& v = ring[i];
             Vector3 normal = v - centre;
-            normal.normalize();
-            addVertex(v.x, v.y, v.z);
-            addNormal(normal.x, normal.y, normal.z);
-            addTexCoord(s, (float)i / mf);
+            normalizeInline(normal);
+            vertexOut[0] = v.x;
+            vertexOut[1] = v.y;
+            vertexOut[2] = v.z;
+            normalOut[0] = normal.x;
+            normalOut[1] = normal.y;
+            normalOut[2] = normal.z;
+            texCoordOut[0] = s;
+            texCoordOut[1] = (float)i / mf;
+            vertexOut += 3;
+            normalOut += 3;
+            texCoordOut += 2;
         }
     }
     if (project)
         correctTwist(vertices.data(), 3, normals.data(), 3);
 
+    unsigned int* triangleOut = indices.data();
+    unsigned int* lineOut = lineIndices.data();
     for (int k = 0; k < n; ++k) {
         unsigned int k1 = (unsigned int)(k * (m + 1));
         unsigned int k2 = k1 + (unsigned int)m + 1;
-        for (int i = 0; i < m; ++i, ++k1, ++k2) {
-            addIndices(k1, k1 + 1, k2);
-            addIndices(k2, k1 + 1, k2 + 1);
-            lineIndices.push_back(k1);
-            lineIndices.push_back(k1 + 1);
-            lineIndices.push_back(k1);
-            lineIndices.push_back(k2);
+        for (int i = 0; i < m; ++i, ++k1, ++k2, triangleOut += 6, lineOut += 4) {
+            triangleOut[0] = k1;
+            triangleOut[1] = k1 + 1;
+            triangleOut[2] = k2;
+            triangleOut[3] = k2;
+            triangleOut[4] = k1 + 1;
+            triangleOut[5] = k2 + 1;
+            lineOut[0] = k1;
+            lineOut[1] = k1 + 1;
+            lineOut[2] = k1;
+            lineOut[3] = k2;
         }
     }
 }
@@ -417,13 +467,21 @@ Vector3 TrefoilKnot::computeFaceNormal(const Vector3& v1, const Vector3& v2, con
 void TrefoilKnot::buildInterleavedVertices() {
     interleavedVertices.clear();
     const std::size_t count = vertices.size() / 3;
-    interleavedVertices.reserve(count * 8);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float* v = &vertices[i * 3];
-        const float* nv = &normals[i * 3];
-        const float* t = &texCoords[i * 2];
-        interleavedVertices.insert(interleavedVertices.end(),
-                                   {v[0], v[1], v[2], nv[0], nv[1], nv[2], t[0], t[1]});
+    // Sized once and filled through plain pointers: a tight loop the compiler can schedule.
+    interleavedVertices.resize(count * 8);
+    const float* v = vertices.data();
+    const float* nv = normals.data();
+    const float* t = texCoords.data();
+    float* out = interleavedVertices.data();
+    for (std::size_t i = 0; i < count; ++i, v += 3, nv += 3, t += 2, out += 8) {
+        out[0] = v[0];
+        out[1] = v[1];
+        out[2] = v[2];
+        out[3] = nv[0];
+        out[4] = nv[1];
+        out[5] = nv[2];
+        out[6] = t[0];
+        out[7] = t[1];
     }
 }
 
