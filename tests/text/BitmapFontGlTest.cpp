@@ -2,6 +2,7 @@
 #include "text/BuiltInFont.h"
 
 #include "tests/support/GlWindow.h"
+#include "tests/text/AllocationCounter.h"
 
 #include <glad/gl.h>
 
@@ -96,10 +97,24 @@ GLint getInt(GLenum name) {
 
 class BitmapFontGlTest : public testing::Test {
 protected:
+    // One window for the whole suite: Xvfb resets when its last client disconnects, and a
+    // connection made during that reset fails, so a window per test would make tests flaky.
+    static void SetUpTestSuite() { window = new GlWindow(400, 200); }
+    static void TearDownTestSuite() {
+        delete window;
+        window = nullptr;
+    }
+
     void SetUp() override {
-        ASSERT_TRUE(window.ok()) << window.error();
-        glfwGetFramebufferSize(window.get(), &width, &height);
+        ASSERT_TRUE(window->ok()) << window->error();
+        glfwGetFramebufferSize(window->get(), &width, &height);
+        // Back to the defaults, whatever an earlier test changed.
         glViewport(0, 0, width, height);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glActiveTexture(GL_TEXTURE0);
+        glUseProgram(0);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4); // as the application sets it
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
@@ -128,10 +143,10 @@ protected:
                               static_cast<unsigned>(height));
     }
 
-    GlWindow window{400, 200};
+    static inline GlWindow* window = nullptr;
     int width = 0;
     int height = 0;
-    BitmapFont font; // after the window: destroyed while the context still exists
+    BitmapFont font; // destroyed after each test, while the context still exists
 };
 
 TEST_F(BitmapFontGlTest, DrawBeforeLoadReturnsZeroWithoutGlCalls) {
@@ -345,6 +360,19 @@ TEST_F(BitmapFontGlTest, OneBufferUpdateAndDrawPerByte) {
     EXPECT_EQ(CallCounting::of("glDrawArrays"), 0);
     EXPECT_EQ(CallCounting::of("glUseProgram"), 2); // the font's program, then none
     EXPECT_EQ(CallCounting::of("glBindVertexArray"), 2);
+}
+
+TEST_F(BitmapFontGlTest, DrawingMakesNoHeapAllocation) {
+    ASSERT_TRUE(font.loadFont(fntCourier20, bitmapCourier20));
+    font.setWindowSize(width, height);
+    const char* text = "Vertices: 12345  Indices: 67890 \xE9";
+    font.drawText(1.0f, 1.0f, text); // the driver may build its shader variants here
+    glFinish();
+    allocation_counter::start();
+    const int drawn = font.drawText(1.0f, 30.0f, text);
+    const int measured = font.getTextWidth(text);
+    EXPECT_EQ(allocation_counter::stop(), 0);
+    EXPECT_EQ(drawn, measured);
 }
 
 TEST_F(BitmapFontGlTest, GlyphOnPageWithoutTextureOnlyAdvances) {
