@@ -349,26 +349,8 @@ Matrix4& Matrix4::lookAt(float tx, float ty, float tz, float ux, float uy, float
 }
 
 Vector3 Matrix4::eulerAngles() const {
-    float yaw = RAD2DEG * std::asin(m[8]);
-    // asin only gives [-90, 90]; a negative cos(pitch)*cos(yaw) means the yaw is on the far side.
-    // cos(yaw) is then negative too, and it flips the signs of the elements that pitch and roll
-    // are read from: reading them with that sign undone keeps the three angles one rotation.
-    const bool farSide = m[10] < 0.0f;
-    if (farSide) {
-        yaw = yaw >= 0.0f ? 180.0f - yaw : -180.0f - yaw;
-    }
-    const float side = farSide ? -1.0f : 1.0f;
-    float pitch;
-    float roll;
-    if (m[0] > -MATRIX_EPSILON && m[0] < MATRIX_EPSILON) {
-        // Gimbal lock: pitch and roll turn about the same axis; give it all to pitch.
-        roll = 0.0f;
-        pitch = RAD2DEG * std::atan2(m[1], m[5]);
-    } else {
-        roll = RAD2DEG * std::atan2(-m[4] * side, m[0] * side);
-        pitch = RAD2DEG * std::atan2(-m[9] * side, m[10] * side);
-    }
-    return {pitch, yaw, roll};
+    // The rotation lives in the upper-left 3x3 block, element for element where Matrix3 reads it.
+    return Matrix3(m[0], m[1], m[2], m[4], m[5], m[6], m[8], m[9], m[10]).eulerAngles();
 }
 
 Matrix4 Matrix4::operator*(const Matrix4& right) const {
