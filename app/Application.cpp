@@ -7,8 +7,8 @@
 #include "app/TextureLoader.h"
 #include "text/BuiltInFont.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 #include <cstdio>
 

@@ -4,8 +4,8 @@
 #include "app/SceneRenderer.h"
 #include "app/Timer.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 #include <cstdio>
 #include <optional>
@@ -92,7 +92,9 @@ void resetFrameRate() {
     framesCounted = 0;
 }
 
-const char* getFrameRateText() { return frameRateText; }
+const char* getFrameRateText() {
+    return frameRateText;
+}
 
 void onFramebufferSize(GLFWwindow* /*window*/, int /*width*/, int /*height*/) {
     // The sizes given here may already be stale; applySceneProjection reads both afresh.

@@ -3,8 +3,8 @@
 #include "app/AppState.h"
 #include "app/SceneRenderer.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "app/InfoOverlay.h"
 #include "app/SceneShader.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -99,7 +99,9 @@ void setupGlState() {
     glDepthFunc(GL_LEQUAL);
 }
 
-bool buildSceneShader() { return buildShaderProgram(SCENE_VERTEX_SHADER, SCENE_FRAGMENT_SHADER); }
+bool buildSceneShader() {
+    return buildShaderProgram(SCENE_VERTEX_SHADER, SCENE_FRAGMENT_SHADER);
+}
 
 bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
     const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);

@@ -14,9 +14,13 @@ Timer::Clock currentClock = monotonicNanoseconds;
 
 } // namespace
 
-void Timer::setClock(Clock clock) { currentClock = clock ? clock : monotonicNanoseconds; }
+void Timer::setClock(Clock clock) {
+    currentClock = clock ? clock : monotonicNanoseconds;
+}
 
-std::int64_t Timer::now() { return currentClock(); }
+std::int64_t Timer::now() {
+    return currentClock();
+}
 
 Timer::Timer() {
     startTime = now();
@@ -40,8 +44,18 @@ double Timer::elapsedTimes(double factor) {
     return static_cast<double>(endTime - startTime) * factor;
 }
 
-double Timer::elapsedNanoseconds() { return elapsedTimes(1.0); }
-double Timer::elapsedMicroseconds() { return elapsedTimes(0.001); }
-double Timer::elapsedMilliseconds() { return elapsedTimes(0.000001); }
-double Timer::elapsedSeconds() { return elapsedTimes(0.000000001); }
-double Timer::elapsed() { return elapsedTimes(0.000000001); }
+double Timer::elapsedNanoseconds() {
+    return elapsedTimes(1.0);
+}
+double Timer::elapsedMicroseconds() {
+    return elapsedTimes(0.001);
+}
+double Timer::elapsedMilliseconds() {
+    return elapsedTimes(0.000001);
+}
+double Timer::elapsedSeconds() {
+    return elapsedTimes(0.000000001);
+}
+double Timer::elapsed() {
+    return elapsedTimes(0.000000001);
+}

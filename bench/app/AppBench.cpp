@@ -10,9 +10,9 @@
 #include "tests/support/GlWindow.h"
 #include "text/BuiltInFont.h"
 
+#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
-#include <GLFW/glfw3.h>
 
 #include <cstdio>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "app/SceneRenderer.h"
 #include "text/BuiltInFont.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 #include <cstdio>
 #include <fstream>
@@ -54,8 +54,7 @@ void AppEnvironment::SetUp() {
 }
 
 // Every binary that links this fixture gets the one window.
-testing::Environment* const appEnvironment =
-    testing::AddGlobalTestEnvironment(new AppEnvironment);
+testing::Environment* const appEnvironment = testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 void AppEnvironment::TearDown() {
     glDeleteFramebuffers(1, &frameBuffer);
@@ -64,7 +63,9 @@ void AppEnvironment::TearDown() {
     theWindow.reset();
 }
 
-GlWindow* AppEnvironment::window() { return theWindow.get(); }
+GlWindow* AppEnvironment::window() {
+    return theWindow.get();
+}
 
 void AppTest::SetUp() {
     ASSERT_NE(AppEnvironment::window(), nullptr);
@@ -105,8 +106,7 @@ Pixels readFrame() {
     pixels.rgba.resize(static_cast<size_t>(pixels.width) * pixels.height * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels.rgba.data());
+    glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     return pixels;
 }
 
@@ -120,7 +120,9 @@ StdoutCapture::StdoutCapture() {
     close(fd);
 }
 
-StdoutCapture::~StdoutCapture() { text(); }
+StdoutCapture::~StdoutCapture() {
+    text();
+}
 
 std::string StdoutCapture::text() {
     if (!done) {

@@ -1,12 +1,12 @@
-#include "app/AppState.h"
 #include "app/InfoOverlay.h"
+#include "app/AppState.h"
 #include "app/Input.h"
 #include "app/SceneRenderer.h"
 #include "app/Timer.h"
 #include "tests/app/AppFixture.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 #include <cstdint>
 #include <cstring>
@@ -16,7 +16,9 @@
 namespace {
 
 std::int64_t fakeNow = 0;
-std::int64_t fakeClock() { return fakeNow; }
+std::int64_t fakeClock() {
+    return fakeNow;
+}
 
 class InfoOverlayTest : public AppTest {
 protected:
@@ -54,9 +56,9 @@ int differingPixels(const Pixels& a, const Pixels& b) {
 }
 
 std::vector<std::string> expectedLines(int leaves) {
-    return {"Major Radius: 1.000", "Minor Radius: 0.500", "Tube Radius: 0.200",
-            "N: " + std::to_string(leaves), "Sector Count: 180", "Side Count: 18",
-            "Vertex Count: 3439", "Index Count: 19440"};
+    return {"Major Radius: 1.000",          "Minor Radius: 0.500", "Tube Radius: 0.200",
+            "N: " + std::to_string(leaves), "Sector Count: 180",   "Side Count: 18",
+            "Vertex Count: 3439",           "Index Count: 19440"};
 }
 
 TEST_F(InfoOverlayTest, LinesShowTheSmoothKnotAndFollowTheLeavesKey) {

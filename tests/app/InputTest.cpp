@@ -1,5 +1,5 @@
-#include "app/AppState.h"
 #include "app/Input.h"
+#include "app/AppState.h"
 #include "tests/app/AppFixture.h"
 
 #include <GLFW/glfw3.h>
@@ -12,9 +12,9 @@ namespace {
 using InputTest = AppTest;
 
 struct Step {
-    int button;     // -1: a cursor event at (x, y); otherwise a button event
-    int action;     // GLFW_PRESS or GLFW_RELEASE for button events
-    double x, y;    // cursor position
+    int button;  // -1: a cursor event at (x, y); otherwise a button event
+    int action;  // GLFW_PRESS or GLFW_RELEASE for button events
+    double x, y; // cursor position
 };
 
 struct DragCase {
@@ -41,15 +41,24 @@ TEST_F(InputTest, DragsTurnAndDollyTheScene) {
     constexpr int R = GLFW_MOUSE_BUTTON_RIGHT;
     const DragCase cases[] = {
         {"left drag 90 right", {{L, GLFW_PRESS, 100, 100}, {-1, 0, 190, 100}}, 0, 90, 5},
-        {"left drag in steps", {{L, GLFW_PRESS, 0, 0}, {-1, 0, 30, 10}, {-1, 0, 90, -5}},
-         -5, 90, 5},
+        {"left drag in steps",
+         {{L, GLFW_PRESS, 0, 0}, {-1, 0, 30, 10}, {-1, 0, 90, -5}},
+         -5,
+         90,
+         5},
         {"right step 10 down", {{R, GLFW_PRESS, 50, 50}, {-1, 0, 50, 60}}, 0, 0, 3},
         {"right drag up", {{R, GLFW_PRESS, 50, 50}, {-1, 0, 80, 40}}, 0, 0, 7},
-        {"both buttons", {{L, GLFW_PRESS, 0, 0}, {R, GLFW_PRESS, 0, 0}, {-1, 0, 20, 30}},
-         30, 20, 5},
+        {"both buttons",
+         {{L, GLFW_PRESS, 0, 0}, {R, GLFW_PRESS, 0, 0}, {-1, 0, 20, 30}},
+         30,
+         20,
+         5},
         {"no button", {{-1, 0, 500, 500}}, 0, 0, 5},
-        {"after release", {{L, GLFW_PRESS, 0, 0}, {L, GLFW_RELEASE, 0, 0}, {-1, 0, 40, 40}},
-         0, 0, 5},
+        {"after release",
+         {{L, GLFW_PRESS, 0, 0}, {L, GLFW_RELEASE, 0, 0}, {-1, 0, 40, 40}},
+         0,
+         0,
+         5},
         {"right drag past the eye", {{R, GLFW_PRESS, 0, 0}, {-1, 0, 0, 50}}, 0, 0, -5},
     };
     for (const DragCase& c : cases) {
@@ -133,9 +142,8 @@ TEST_F(InputTest, SpaceTurnsKnotsInsideOutAndBack) {
     EXPECT_EQ(turned[3], -original[3]); // first normal negated
     EXPECT_EQ(turned[0], original[0]);  // positions kept
     onKey(appState.window, GLFW_KEY_SPACE, 0, GLFW_PRESS, 0);
-    EXPECT_EQ(std::memcmp(smoothKnot.getInterleavedVertices(), original.data(),
-                          original.size() * 4),
-              0);
+    EXPECT_EQ(
+        std::memcmp(smoothKnot.getInterleavedVertices(), original.data(), original.size() * 4), 0);
 }
 
 TEST_F(InputTest, TorusKeyToggles) {

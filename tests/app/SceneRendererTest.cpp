@@ -1,11 +1,11 @@
+#include "app/SceneRenderer.h"
 #include "app/AppState.h"
 #include "app/Input.h"
-#include "app/SceneRenderer.h"
 #include "app/SceneShader.h"
 #include "tests/app/AppFixture.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 #include <cstring>
 #include <string>
@@ -327,9 +327,9 @@ TEST_F(SceneRendererTest, TorusChangesPixelsOnlyWhileShown) {
         }
         return count;
     };
-    EXPECT_GT(differing(0, 500), 5000);      // over the flat knot
-    EXPECT_GT(differing(500, 1000), 5000);   // over the smooth knot
-    EXPECT_EQ(differing(1050, 1450), 0);     // not over the textured one
+    EXPECT_GT(differing(0, 500), 5000);    // over the flat knot
+    EXPECT_GT(differing(500, 1000), 5000); // over the smooth knot
+    EXPECT_EQ(differing(1050, 1450), 0);   // not over the textured one
 }
 
 TEST_F(SceneRendererTest, FillModeKeyCyclesPolygonModeDepthAndCulling) {

@@ -1,11 +1,13 @@
 #include "tests/support/GlWindow.h"
 
-#include <glad/gl.h>
 #include <GLFW/glfw3.h>
+#include <glad/gl.h>
 
 namespace {
 std::string lastGlfwError;
-void rememberError(int, const char* description) { lastGlfwError = description; }
+void rememberError(int, const char* description) {
+    lastGlfwError = description;
+}
 } // namespace
 
 GlWindow::GlWindow(int width, int height, Profile profile, bool visible) {
