@@ -291,11 +291,15 @@ void TrefoilKnot::buildCircle() {
 
 void TrefoilKnot::prepareRings() {
     const std::size_t ringSize = (std::size_t)sideCount + 1;
-    ring.resize(ringSize);
-    turned.resize(ringSize);
-    previousTurned.resize(ringSize);
-    ringNormals.resize(ringSize);
-    turnedNormals.resize(ringSize);
+    // The ring buffers are padded to whole groups of four lanes, so that the vectorised loops
+    // run over whole groups and no ring ends in a slower one-point-at-a-time remainder. The
+    // padding lanes only ever hold copies of a real point's work and are never written out.
+    const std::size_t lanes = (ringSize + 3) / 4 * 4;
+    ring.resize(lanes);
+    turned.resize(lanes);
+    previousTurned.resize(lanes);
+    ringNormals.resize(lanes);
+    turnedNormals.resize(lanes);
     // t depends only on the point's place around the ring: computed once, not once per ring.
     sideCoords.resize(ringSize);
     const float mf = (float)sideCount;
@@ -304,6 +308,9 @@ void TrefoilKnot::prepareRings() {
     twisted = false;
     // Ring 0 is the same in both modes: the cross-section in the frame of tangent 0.
     placeFirstRing();
+    std::fill(ring.x.begin() + (std::ptrdiff_t)ringSize, ring.x.end(), ring.x[0]);
+    std::fill(ring.y.begin() + (std::ptrdiff_t)ringSize, ring.y.end(), ring.y[0]);
+    std::fill(ring.z.begin() + (std::ptrdiff_t)ringSize, ring.z.end(), ring.z[0]);
     if (tubeMode == 0)
         correctTwist();
 }
@@ -443,7 +450,7 @@ void TrefoilKnot::keepLastRing() {
 }
 
 void TrefoilKnot::writeSmoothRing(int k) {
-    const std::size_t ringSize = ring.x.size();
+    const std::size_t ringSize = (std::size_t)sideCount + 1;
     const std::size_t first = (std::size_t)k * ringSize;
     const float s = (float)k / (float)sectorCount;
     float* __restrict vertexOut = vertices.data() + first * 3;
