@@ -121,6 +121,55 @@ void turnAll(std::size_t count, const RingTurn turn, const float* __restrict x,
             turn.apply<false>(x[i], y[i], z[i], outX[i], outY[i], outZ[i]);
     }
 }
+
+// The attributes of a run of vertices, one array each.
+struct VertexArrays {
+    const float *x, *y, *z, *nx, *ny, *nz, *s, *t;
+};
+
+// Writes `count` vertices into both forms of the mesh: the separate lists (3, 3 and 2 floats
+// per vertex) and the interleaved records (8 floats). Per vertex that is sixteen floats; one
+// at a time they cost sixteen scalar stores, the bulk of a rebuild. With SSE four vertices are
+// transposed into their records' two halves, [x y z nx] and [ny nz s t], and the separate
+// lists are stored from those halves. Only whole floats are moved, so the values are the same.
+void writeVertices(std::size_t count, const VertexArrays& in, float* __restrict vertexOut,
+                   float* __restrict normalOut, float* __restrict texCoordOut,
+                   float* __restrict record) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    for (; i + 4 <= count;
+         i += 4, vertexOut += 12, normalOut += 12, texCoordOut += 8, record += 32) {
+        __m128 front[4] = {_mm_loadu_ps(in.x + i), _mm_loadu_ps(in.y + i),
+                           _mm_loadu_ps(in.z + i), _mm_loadu_ps(in.nx + i)};
+        __m128 back[4] = {_mm_loadu_ps(in.ny + i), _mm_loadu_ps(in.nz + i),
+                          _mm_loadu_ps(in.s + i), _mm_loadu_ps(in.t + i)};
+        _MM_TRANSPOSE4_PS(front[0], front[1], front[2], front[3]);
+        _MM_TRANSPOSE4_PS(back[0], back[1], back[2], back[3]);
+        for (int j = 0; j < 4; ++j) {
+            _mm_storeu_ps(record + 8 * j, front[j]);
+            _mm_storeu_ps(record + 8 * j + 4, back[j]);
+            // Three floats each, never four: the next vertex may not be written yet.
+            float* v = vertexOut + 3 * j;
+            _mm_storel_pi((__m64*)v, front[j]);
+            _mm_store_ss(v + 2, _mm_movehl_ps(front[j], front[j]));
+            float* nv = normalOut + 3 * j;
+            _mm_store_ss(nv, _mm_shuffle_ps(front[j], front[j], _MM_SHUFFLE(3, 3, 3, 3)));
+            _mm_storel_pi((__m64*)(nv + 1), back[j]);
+            _mm_storeh_pi((__m64*)(texCoordOut + 2 * j), back[j]);
+        }
+    }
+#endif
+    for (; i < count; ++i, vertexOut += 3, normalOut += 3, texCoordOut += 2, record += 8) {
+        vertexOut[0] = record[0] = in.x[i];
+        vertexOut[1] = record[1] = in.y[i];
+        vertexOut[2] = record[2] = in.z[i];
+        normalOut[0] = record[3] = in.nx[i];
+        normalOut[1] = record[4] = in.ny[i];
+        normalOut[2] = record[5] = in.nz[i];
+        texCoordOut[0] = record[6] = in.s[i];
+        texCoordOut[1] = record[7] = in.t[i];
+    }
+}
 } // namespace
 
 TrefoilKnot::TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leavesCount,
@@ -302,6 +351,7 @@ void TrefoilKnot::prepareRings() {
     turnedNormals.resize(lanes);
     // t depends only on the point's place around the ring: computed once, not once per ring.
     sideCoords.resize(ringSize);
+    ringCoords.resize(ringSize);
     const float mf = (float)sideCount;
     for (std::size_t i = 0; i < ringSize; ++i)
         sideCoords[i] = (float)i / mf;
@@ -453,29 +503,19 @@ void TrefoilKnot::writeSmoothRing(int k) {
     const std::size_t ringSize = (std::size_t)sideCount + 1;
     const std::size_t first = (std::size_t)k * ringSize;
     const float s = (float)k / (float)sectorCount;
-    float* __restrict vertexOut = vertices.data() + first * 3;
-    float* __restrict normalOut = normals.data() + first * 3;
-    float* __restrict texCoordOut = texCoords.data() + first * 2;
-    float* __restrict record = interleavedVertices.data() + first * 8;
+    float* vertexOut = vertices.data() + first * 3;
+    float* normalOut = normals.data() + first * 3;
+    float* texCoordOut = texCoords.data() + first * 2;
+    float* record = interleavedVertices.data() + first * 8;
     const float* __restrict px = turned.x.data();
     const float* __restrict py = turned.y.data();
     const float* __restrict pz = turned.z.data();
     const float* __restrict nx = turnedNormals.x.data();
     const float* __restrict ny = turnedNormals.y.data();
     const float* __restrict nz = turnedNormals.z.data();
-    const float* __restrict t = sideCoords.data();
-    // Both forms of the mesh in one pass over the ring, each value written once.
-    for (std::size_t i = 0; i < ringSize; ++i, vertexOut += 3, normalOut += 3, texCoordOut += 2,
-                     record += 8) {
-        vertexOut[0] = record[0] = px[i];
-        vertexOut[1] = record[1] = py[i];
-        vertexOut[2] = record[2] = pz[i];
-        normalOut[0] = record[3] = nx[i];
-        normalOut[1] = record[4] = ny[i];
-        normalOut[2] = record[5] = nz[i];
-        texCoordOut[0] = record[6] = s;
-        texCoordOut[1] = record[7] = t[i];
-    }
+    std::fill(ringCoords.begin(), ringCoords.begin() + (std::ptrdiff_t)ringSize, s);
+    const VertexArrays ringVertices{px, py, pz, nx, ny, nz, ringCoords.data(), sideCoords.data()};
+    writeVertices(ringSize, ringVertices, vertexOut, normalOut, texCoordOut, record);
 }
 
 void TrefoilKnot::buildVerticesSmooth() {

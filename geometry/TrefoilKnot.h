@@ -199,7 +199,7 @@ private:
 
     // Working storage kept between rebuilds so that a rebuild of the same size allocates
     // nothing: the working ring (before its twist turn), the ring as written and the one before
-    // it, normals before and after the turn, ring 0 as written, t per ring point, and the slides of Project mode.
+    // it, normals before and after the turn, ring 0 as written, t per ring point, s repeated along the ring, and the slides of Project mode.
     RingBuffer ring;
     RingBuffer turned;
     RingBuffer previousTurned;
@@ -207,6 +207,7 @@ private:
     RingBuffer turnedNormals;
     RingBuffer firstTurned;
     std::vector<float> sideCoords;
+    std::vector<float> ringCoords;
     std::vector<RingSlide> ringSlides;
     bool twisted = false;
     float closingAngle = 0.0f;
