@@ -94,10 +94,12 @@ struct RingTurn {
 };
 
 // The ring loops take their arrays as restrict parameters: the compiler then knows that the
-// arrays do not overlap and vectorises the loops without run-time overlap checks.
+// arrays do not overlap and vectorises the loops without run-time overlap checks. They are kept
+// out of line because g++ forgets the restrict promise when it inlines them, and then leaves
+// some of them scalar.
 
 // (x, y, z) - centre for `count` points.
-void offsetsFrom(std::size_t count, const Vector3 centre, const float* __restrict x,
+[[gnu::noinline]] void offsetsFrom(std::size_t count, const Vector3 centre, const float* __restrict x,
                  const float* __restrict y, const float* __restrict z, float* __restrict outX,
                  float* __restrict outY, float* __restrict outZ) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -110,7 +112,7 @@ void offsetsFrom(std::size_t count, const Vector3 centre, const float* __restric
 // RingTurn::apply for `count` points: positions (TRANSLATE), whose offset from the centre it
 // takes first, or normals.
 template <bool TRANSLATE>
-void turnAll(std::size_t count, const RingTurn turn, const float* __restrict x,
+[[gnu::noinline]] void turnAll(std::size_t count, const RingTurn turn, const float* __restrict x,
              const float* __restrict y, const float* __restrict z, float* __restrict outX,
              float* __restrict outY, float* __restrict outZ) {
     for (std::size_t i = 0; i < count; ++i) {
@@ -168,6 +170,41 @@ void writeVertices(std::size_t count, const VertexArrays& in, float* __restrict 
         normalOut[2] = record[5] = in.nz[i];
         texCoordOut[0] = record[6] = in.s[i];
         texCoordOut[1] = record[7] = in.t[i];
+    }
+}
+
+// The indices of one quad as offsets from its first vertex: two triangles, two lines.
+struct QuadIndexPattern {
+    unsigned int triangles[6];
+    unsigned int lines[4];
+};
+
+// Writes the indices of `count` quads whose first vertices are first, first + step, ...: six
+// triangle and four line indices each. With SSE2 a quad takes three stores instead of ten.
+void writeQuadIndices(unsigned int first, std::size_t count, unsigned int step,
+                      const QuadIndexPattern& pattern, unsigned int* __restrict triangleOut,
+                      unsigned int* __restrict lineOut) {
+    std::size_t q = 0;
+#if defined(__SSE2__)
+    const auto load = [](const unsigned int* p) {
+        return _mm_setr_epi32((int)p[0], (int)p[1], (int)p[2], (int)p[3]);
+    };
+    const __m128i triangleFront = load(pattern.triangles);
+    const __m128i triangleBack =
+        _mm_setr_epi32((int)pattern.triangles[4], (int)pattern.triangles[5], 0, 0);
+    const __m128i lines = load(pattern.lines);
+    for (; q < count; ++q, first += step, triangleOut += 6, lineOut += 4) {
+        const __m128i base = _mm_set1_epi32((int)first);
+        _mm_storeu_si128((__m128i*)triangleOut, _mm_add_epi32(base, triangleFront));
+        _mm_storel_epi64((__m128i*)(triangleOut + 4), _mm_add_epi32(base, triangleBack));
+        _mm_storeu_si128((__m128i*)lineOut, _mm_add_epi32(base, lines));
+    }
+#endif
+    for (; q < count; ++q, first += step, triangleOut += 6, lineOut += 4) {
+        for (int j = 0; j < 6; ++j)
+            triangleOut[j] = first + pattern.triangles[j];
+        for (int j = 0; j < 4; ++j)
+            lineOut[j] = first + pattern.lines[j];
     }
 }
 } // namespace
@@ -553,23 +590,14 @@ void TrefoilKnot::buildVerticesSmooth() {
         texCoordOut[1] = sideCoords[i];
     }
 
-    unsigned int* triangleOut = indices.data();
-    unsigned int* lineOut = lineIndices.data();
+    // Quad (k, i) starts at k1 = k(m+1) + i: triangles (k1, k1+1, k2), (k2, k1+1, k2+1) and
+    // lines (k1, k1+1), (k1, k2), with k2 = k1 + m + 1.
+    const unsigned int next = (unsigned int)m + 1;
+    const QuadIndexPattern pattern{{0, 1, next, next, 1, next + 1}, {0, 1, 0, next}};
     for (int k = 0; k < n; ++k) {
-        unsigned int k1 = (unsigned int)(k * (m + 1));
-        unsigned int k2 = k1 + (unsigned int)m + 1;
-        for (int i = 0; i < m; ++i, ++k1, ++k2, triangleOut += 6, lineOut += 4) {
-            triangleOut[0] = k1;
-            triangleOut[1] = k1 + 1;
-            triangleOut[2] = k2;
-            triangleOut[3] = k2;
-            triangleOut[4] = k1 + 1;
-            triangleOut[5] = k2 + 1;
-            lineOut[0] = k1;
-            lineOut[1] = k1 + 1;
-            lineOut[2] = k1;
-            lineOut[3] = k2;
-        }
+        writeQuadIndices((unsigned int)(k * (m + 1)), (std::size_t)m, 1, pattern,
+                         indices.data() + (std::size_t)k * m * 6,
+                         lineIndices.data() + (std::size_t)k * m * 4);
     }
 }
 
@@ -653,20 +681,10 @@ void TrefoilKnot::buildVerticesFlat() {
     }
     keepLastRing();
 
-    unsigned int* triangleOut = indices.data();
-    unsigned int* lineOut = lineIndices.data();
-    for (unsigned int base = 0; base < 4 * quadCount; base += 4, triangleOut += 6, lineOut += 4) {
-        triangleOut[0] = base;
-        triangleOut[1] = base + 1;
-        triangleOut[2] = base + 2;
-        triangleOut[3] = base + 2;
-        triangleOut[4] = base + 1;
-        triangleOut[5] = base + 3;
-        lineOut[0] = base;
-        lineOut[1] = base + 1;
-        lineOut[2] = base;
-        lineOut[3] = base + 2;
-    }
+    // Quad q owns vertices b = 4q .. b+3: triangles (b, b+1, b+2), (b+2, b+1, b+3) and lines
+    // (b, b+1), (b, b+2).
+    const QuadIndexPattern pattern{{0, 1, 2, 2, 1, 3}, {0, 1, 0, 2}};
+    writeQuadIndices(0, quadCount, 4, pattern, indices.data(), lineIndices.data());
 }
 
 void TrefoilKnot::changeUpAxis(int from, int to) {
