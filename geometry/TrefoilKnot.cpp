@@ -129,11 +129,37 @@ struct VertexArrays {
     const float *x, *y, *z, *nx, *ny, *nz, *s, *t;
 };
 
+#if defined(__SSE2__)
+// Four vertices, one attribute per vector, into both forms of the mesh: transposed into their
+// records' two halves, [x y z nx] and [ny nz s t], from which the separate lists are stored.
+// Only whole floats are moved, so the values are the same as one float at a time.
+inline void writeFourVertices(__m128 x, __m128 y, __m128 z, __m128 nx, __m128 ny, __m128 nz,
+                              __m128 s, __m128 t, float* __restrict vertexOut,
+                              float* __restrict normalOut, float* __restrict texCoordOut,
+                              float* __restrict record) {
+    _MM_TRANSPOSE4_PS(x, y, z, nx);
+    _MM_TRANSPOSE4_PS(ny, nz, s, t);
+    const __m128 front[4] = {x, y, z, nx};
+    const __m128 back[4] = {ny, nz, s, t};
+    for (int j = 0; j < 4; ++j) {
+        _mm_storeu_ps(record + 8 * j, front[j]);
+        _mm_storeu_ps(record + 8 * j + 4, back[j]);
+        // Three floats each, never four: the next vertex may not be written yet.
+        float* v = vertexOut + 3 * j;
+        _mm_storel_pi((__m64*)v, front[j]);
+        _mm_store_ss(v + 2, _mm_movehl_ps(front[j], front[j]));
+        float* nv = normalOut + 3 * j;
+        _mm_store_ss(nv, _mm_shuffle_ps(front[j], front[j], _MM_SHUFFLE(3, 3, 3, 3)));
+        _mm_storel_pi((__m64*)(nv + 1), back[j]);
+        _mm_storeh_pi((__m64*)(texCoordOut + 2 * j), back[j]);
+    }
+}
+#endif
+
 // Writes `count` vertices into both forms of the mesh: the separate lists (3, 3 and 2 floats
 // per vertex) and the interleaved records (8 floats). Per vertex that is sixteen floats; one
-// at a time they cost sixteen scalar stores, the bulk of a rebuild. With SSE four vertices are
-// transposed into their records' two halves, [x y z nx] and [ny nz s t], and the separate
-// lists are stored from those halves. Only whole floats are moved, so the values are the same.
+// at a time they cost sixteen scalar stores, the bulk of a rebuild, so with SSE they go four
+// vertices at a time.
 void writeVertices(std::size_t count, const VertexArrays& in, float* __restrict vertexOut,
                    float* __restrict normalOut, float* __restrict texCoordOut,
                    float* __restrict record) {
@@ -141,24 +167,11 @@ void writeVertices(std::size_t count, const VertexArrays& in, float* __restrict 
 #if defined(__SSE2__)
     for (; i + 4 <= count;
          i += 4, vertexOut += 12, normalOut += 12, texCoordOut += 8, record += 32) {
-        __m128 front[4] = {_mm_loadu_ps(in.x + i), _mm_loadu_ps(in.y + i),
-                           _mm_loadu_ps(in.z + i), _mm_loadu_ps(in.nx + i)};
-        __m128 back[4] = {_mm_loadu_ps(in.ny + i), _mm_loadu_ps(in.nz + i),
-                          _mm_loadu_ps(in.s + i), _mm_loadu_ps(in.t + i)};
-        _MM_TRANSPOSE4_PS(front[0], front[1], front[2], front[3]);
-        _MM_TRANSPOSE4_PS(back[0], back[1], back[2], back[3]);
-        for (int j = 0; j < 4; ++j) {
-            _mm_storeu_ps(record + 8 * j, front[j]);
-            _mm_storeu_ps(record + 8 * j + 4, back[j]);
-            // Three floats each, never four: the next vertex may not be written yet.
-            float* v = vertexOut + 3 * j;
-            _mm_storel_pi((__m64*)v, front[j]);
-            _mm_store_ss(v + 2, _mm_movehl_ps(front[j], front[j]));
-            float* nv = normalOut + 3 * j;
-            _mm_store_ss(nv, _mm_shuffle_ps(front[j], front[j], _MM_SHUFFLE(3, 3, 3, 3)));
-            _mm_storel_pi((__m64*)(nv + 1), back[j]);
-            _mm_storeh_pi((__m64*)(texCoordOut + 2 * j), back[j]);
-        }
+        writeFourVertices(_mm_loadu_ps(in.x + i), _mm_loadu_ps(in.y + i),
+                          _mm_loadu_ps(in.z + i), _mm_loadu_ps(in.nx + i),
+                          _mm_loadu_ps(in.ny + i), _mm_loadu_ps(in.nz + i),
+                          _mm_loadu_ps(in.s + i), _mm_loadu_ps(in.t + i), vertexOut, normalOut,
+                          texCoordOut, record);
     }
 #endif
     for (; i < count; ++i, vertexOut += 3, normalOut += 3, texCoordOut += 2, record += 8) {
@@ -631,7 +644,22 @@ void TrefoilKnot::writeFlatQuads(int k) {
     float* __restrict texCoordOut = texCoords.data() + firstQuad * 8;
     float* __restrict record = interleavedVertices.data() + firstQuad * 32;
     const float* __restrict t = sideCoords.data();
-    for (std::size_t i = 0; i < m; ++i) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The quad's corners: this ring and the next side, then the next ring, so each coordinate
+    // is two neighbours of ring k - 1 followed by two of ring k.
+    const auto corners = [](const float* a, const float* b) {
+        return _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), (const __m64*)a), (const __m64*)b);
+    };
+    const __m128 s = _mm_setr_ps(s1, s1, s2, s2);
+    for (; i < m; ++i, vertexOut += 12, normalOut += 12, texCoordOut += 8, record += 32) {
+        writeFourVertices(corners(ax + i, bx + i), corners(ay + i, by + i),
+                          corners(az + i, bz + i), _mm_set1_ps(fx[i]), _mm_set1_ps(fy[i]),
+                          _mm_set1_ps(fz[i]), s, corners(t + i, t + i), vertexOut, normalOut,
+                          texCoordOut, record);
+    }
+#endif
+    for (; i < m; ++i) {
         // Corners: this ring and the next side, then the next ring.
         const float corners[4][5] = {{ax[i], ay[i], az[i], s1, t[i]},
                                      {ax[i + 1], ay[i + 1], az[i + 1], s1, t[i + 1]},
