@@ -144,14 +144,24 @@ inline void writeFourVertices(__m128 x, __m128 y, __m128 z, __m128 nx, __m128 ny
     for (int j = 0; j < 4; ++j) {
         _mm_storeu_ps(record + 8 * j, front[j]);
         _mm_storeu_ps(record + 8 * j + 4, back[j]);
-        // Three floats each, never four: the next vertex may not be written yet.
-        float* v = vertexOut + 3 * j;
-        _mm_storel_pi((__m64*)v, front[j]);
-        _mm_store_ss(v + 2, _mm_movehl_ps(front[j], front[j]));
-        float* nv = normalOut + 3 * j;
-        _mm_store_ss(nv, _mm_shuffle_ps(front[j], front[j], _MM_SHUFFLE(3, 3, 3, 3)));
-        _mm_storel_pi((__m64*)(nv + 1), back[j]);
         _mm_storeh_pi((__m64*)(texCoordOut + 2 * j), back[j]);
+        // [nx ny nz s], from the end of the front half and the start of the back half.
+        const __m128 normal = _mm_shuffle_ps(
+            _mm_shuffle_ps(front[j], back[j], _MM_SHUFFLE(0, 0, 3, 3)), back[j],
+            _MM_SHUFFLE(2, 1, 2, 0));
+        float* v = vertexOut + 3 * j;
+        float* nv = normalOut + 3 * j;
+        if (j < 3) {
+            // Four floats, the fourth landing on the next vertex, which is stored right after.
+            _mm_storeu_ps(v, front[j]);
+            _mm_storeu_ps(nv, normal);
+        } else {
+            // The last of the four: exactly three floats, as what follows is not written yet.
+            _mm_storel_pi((__m64*)v, front[j]);
+            _mm_store_ss(v + 2, _mm_movehl_ps(front[j], front[j]));
+            _mm_storel_pi((__m64*)nv, normal);
+            _mm_store_ss(nv + 2, _mm_movehl_ps(normal, normal));
+        }
     }
 }
 #endif
