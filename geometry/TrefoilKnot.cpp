@@ -111,6 +111,21 @@ struct RingTurn {
 
 // RingTurn::apply for `count` points: positions (TRANSLATE), whose offset from the centre it
 // takes first, or normals.
+// Both turns of a smooth ring in one loop, sharing the loads of the turn's constants.
+[[gnu::noinline]] void turnWithNormals(std::size_t count, const RingTurn turn,
+                                       const float* __restrict x, const float* __restrict y,
+                                       const float* __restrict z, const float* __restrict nx,
+                                       const float* __restrict ny, const float* __restrict nz,
+                                       float* __restrict outX, float* __restrict outY,
+                                       float* __restrict outZ, float* __restrict outNx,
+                                       float* __restrict outNy, float* __restrict outNz) {
+    for (std::size_t i = 0; i < count; ++i) {
+        turn.apply<true>(x[i] - turn.ox, y[i] - turn.oy, z[i] - turn.oz, outX[i], outY[i],
+                         outZ[i]);
+        turn.apply<false>(nx[i], ny[i], nz[i], outNx[i], outNy[i], outNz[i]);
+    }
+}
+
 template <bool TRANSLATE>
 [[gnu::noinline]] void turnAll(std::size_t count, const RingTurn turn, const float* __restrict x,
              const float* __restrict y, const float* __restrict z, float* __restrict outX,
@@ -528,12 +543,14 @@ void TrefoilKnot::finishRing(int k, float angle) {
     const float s = std::sin(angle);
     const Vector3& axis = pathTangents[(std::size_t)k];
     const RingTurn turn{centre.x, centre.y, centre.z, axis.x, axis.y, axis.z, c, s, 1.0f - c};
-    turnAll<true>(count, turn, ring.x.data(), ring.y.data(), ring.z.data(), turned.x.data(),
-                  turned.y.data(), turned.z.data());
     if (SHADE) {
-        turnAll<false>(count, turn, ringNormals.x.data(), ringNormals.y.data(),
-                       ringNormals.z.data(), turnedNormals.x.data(), turnedNormals.y.data(),
-                       turnedNormals.z.data());
+        turnWithNormals(count, turn, ring.x.data(), ring.y.data(), ring.z.data(),
+                        ringNormals.x.data(), ringNormals.y.data(), ringNormals.z.data(),
+                        turned.x.data(), turned.y.data(), turned.z.data(), turnedNormals.x.data(),
+                        turnedNormals.y.data(), turnedNormals.z.data());
+    } else {
+        turnAll<true>(count, turn, ring.x.data(), ring.y.data(), ring.z.data(), turned.x.data(),
+                      turned.y.data(), turned.z.data());
     }
 }
 
