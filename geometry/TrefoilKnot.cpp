@@ -52,12 +52,12 @@ void normalizeAll(std::size_t count, float* __restrict x, float* __restrict y,
         const __m128 scale = _mm_cmpgt_ps(length, epsilon);
         // A lane too short to scale may divide by zero here; its result is not selected.
         const __m128 inv = _mm_div_ps(one, length);
-        _mm_storeu_ps(x + i, _mm_or_ps(_mm_and_ps(scale, _mm_mul_ps(vx, inv)),
-                                       _mm_andnot_ps(scale, vx)));
-        _mm_storeu_ps(y + i, _mm_or_ps(_mm_and_ps(scale, _mm_mul_ps(vy, inv)),
-                                       _mm_andnot_ps(scale, vy)));
-        _mm_storeu_ps(z + i, _mm_or_ps(_mm_and_ps(scale, _mm_mul_ps(vz, inv)),
-                                       _mm_andnot_ps(scale, vz)));
+        _mm_storeu_ps(x + i,
+                      _mm_or_ps(_mm_and_ps(scale, _mm_mul_ps(vx, inv)), _mm_andnot_ps(scale, vx)));
+        _mm_storeu_ps(y + i,
+                      _mm_or_ps(_mm_and_ps(scale, _mm_mul_ps(vy, inv)), _mm_andnot_ps(scale, vy)));
+        _mm_storeu_ps(z + i,
+                      _mm_or_ps(_mm_and_ps(scale, _mm_mul_ps(vz, inv)), _mm_andnot_ps(scale, vz)));
     }
 #endif
     for (; i < count; ++i)
@@ -99,9 +99,10 @@ struct RingTurn {
 // some of them scalar.
 
 // (x, y, z) - centre for `count` points.
-[[gnu::noinline]] void offsetsFrom(std::size_t count, const Vector3 centre, const float* __restrict x,
-                 const float* __restrict y, const float* __restrict z, float* __restrict outX,
-                 float* __restrict outY, float* __restrict outZ) {
+[[gnu::noinline]] void offsetsFrom(std::size_t count, const Vector3 centre,
+                                   const float* __restrict x, const float* __restrict y,
+                                   const float* __restrict z, float* __restrict outX,
+                                   float* __restrict outY, float* __restrict outZ) {
     for (std::size_t i = 0; i < count; ++i) {
         outX[i] = x[i] - centre.x;
         outY[i] = y[i] - centre.y;
@@ -120,16 +121,16 @@ struct RingTurn {
                                        float* __restrict outZ, float* __restrict outNx,
                                        float* __restrict outNy, float* __restrict outNz) {
     for (std::size_t i = 0; i < count; ++i) {
-        turn.apply<true>(x[i] - turn.ox, y[i] - turn.oy, z[i] - turn.oz, outX[i], outY[i],
-                         outZ[i]);
+        turn.apply<true>(x[i] - turn.ox, y[i] - turn.oy, z[i] - turn.oz, outX[i], outY[i], outZ[i]);
         turn.apply<false>(nx[i], ny[i], nz[i], outNx[i], outNy[i], outNz[i]);
     }
 }
 
 template <bool TRANSLATE>
 [[gnu::noinline]] void turnAll(std::size_t count, const RingTurn turn, const float* __restrict x,
-             const float* __restrict y, const float* __restrict z, float* __restrict outX,
-             float* __restrict outY, float* __restrict outZ) {
+                               const float* __restrict y, const float* __restrict z,
+                               float* __restrict outX, float* __restrict outY,
+                               float* __restrict outZ) {
     for (std::size_t i = 0; i < count; ++i) {
         if (TRANSLATE)
             turn.apply<true>(x[i] - turn.ox, y[i] - turn.oy, z[i] - turn.oz, outX[i], outY[i],
@@ -161,9 +162,9 @@ inline void writeFourVertices(__m128 x, __m128 y, __m128 z, __m128 nx, __m128 ny
         _mm_storeu_ps(record + 8 * j + 4, back[j]);
         _mm_storeh_pi((__m64*)(texCoordOut + 2 * j), back[j]);
         // [nx ny nz s], from the end of the front half and the start of the back half.
-        const __m128 normal = _mm_shuffle_ps(
-            _mm_shuffle_ps(front[j], back[j], _MM_SHUFFLE(0, 0, 3, 3)), back[j],
-            _MM_SHUFFLE(2, 1, 2, 0));
+        const __m128 normal =
+            _mm_shuffle_ps(_mm_shuffle_ps(front[j], back[j], _MM_SHUFFLE(0, 0, 3, 3)), back[j],
+                           _MM_SHUFFLE(2, 1, 2, 0));
         float* v = vertexOut + 3 * j;
         float* nv = normalOut + 3 * j;
         if (j < 3) {
@@ -192,9 +193,8 @@ void writeVertices(std::size_t count, const VertexArrays& in, float* __restrict 
 #if defined(__SSE2__)
     for (; i + 4 <= count;
          i += 4, vertexOut += 12, normalOut += 12, texCoordOut += 8, record += 32) {
-        writeFourVertices(_mm_loadu_ps(in.x + i), _mm_loadu_ps(in.y + i),
-                          _mm_loadu_ps(in.z + i), _mm_loadu_ps(in.nx + i),
-                          _mm_loadu_ps(in.ny + i), _mm_loadu_ps(in.nz + i),
+        writeFourVertices(_mm_loadu_ps(in.x + i), _mm_loadu_ps(in.y + i), _mm_loadu_ps(in.z + i),
+                          _mm_loadu_ps(in.nx + i), _mm_loadu_ps(in.ny + i), _mm_loadu_ps(in.nz + i),
                           _mm_loadu_ps(in.s + i), _mm_loadu_ps(in.t + i), vertexOut, normalOut,
                           texCoordOut, record);
     }
@@ -522,15 +522,14 @@ void TrefoilKnot::advanceRing(int k) {
         transformRing(k, ring);
 }
 
-template <bool SHADE, bool TURN>
-void TrefoilKnot::finishRing(int k, float angle) {
+template <bool SHADE, bool TURN> void TrefoilKnot::finishRing(int k, float angle) {
     const std::size_t count = ring.x.size();
     const Vector3& centre = pathPoints[(std::size_t)k];
     if (SHADE) {
         // The normal points from the path point to the ring point, before the twist turn.
         RingBuffer& normalsOut = TURN ? ringNormals : turnedNormals;
-        offsetsFrom(count, centre, ring.x.data(), ring.y.data(), ring.z.data(),
-                    normalsOut.x.data(), normalsOut.y.data(), normalsOut.z.data());
+        offsetsFrom(count, centre, ring.x.data(), ring.y.data(), ring.z.data(), normalsOut.x.data(),
+                    normalsOut.y.data(), normalsOut.z.data());
         normalizeAll(count, normalsOut.x.data(), normalsOut.y.data(), normalsOut.z.data());
     }
     if (!TURN) {
@@ -554,8 +553,7 @@ void TrefoilKnot::finishRing(int k, float angle) {
     }
 }
 
-template <bool SHADE>
-void TrefoilKnot::buildRing(int k, float& angle) {
+template <bool SHADE> void TrefoilKnot::buildRing(int k, float& angle) {
     if (k > 0)
         advanceRing(k);
     // Rings 1 .. n-1 take their share of the closing turn; ring n is ring 0 again.
@@ -680,10 +678,9 @@ void TrefoilKnot::writeFlatQuads(int k) {
     };
     const __m128 s = _mm_setr_ps(s1, s1, s2, s2);
     for (; i < m; ++i, vertexOut += 12, normalOut += 12, texCoordOut += 8, record += 32) {
-        writeFourVertices(corners(ax + i, bx + i), corners(ay + i, by + i),
-                          corners(az + i, bz + i), _mm_set1_ps(fx[i]), _mm_set1_ps(fy[i]),
-                          _mm_set1_ps(fz[i]), s, corners(t + i, t + i), vertexOut, normalOut,
-                          texCoordOut, record);
+        writeFourVertices(corners(ax + i, bx + i), corners(ay + i, by + i), corners(az + i, bz + i),
+                          _mm_set1_ps(fx[i]), _mm_set1_ps(fy[i]), _mm_set1_ps(fz[i]), s,
+                          corners(t + i, t + i), vertexOut, normalOut, texCoordOut, record);
     }
 #endif
     for (; i < m; ++i) {

@@ -199,7 +199,8 @@ private:
 
     // Working storage kept between rebuilds so that a rebuild of the same size allocates
     // nothing: the working ring (before its twist turn), the ring as written and the one before
-    // it, normals before and after the turn, ring 0 as written, t per ring point, s repeated along the ring, and the slides of Project mode.
+    // it, normals before and after the turn, ring 0 as written, t per ring point, s repeated along
+    // the ring, and the slides of Project mode.
     RingBuffer ring;
     RingBuffer turned;
     RingBuffer previousTurned;
