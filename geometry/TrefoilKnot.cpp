@@ -650,7 +650,7 @@ void TrefoilKnot::writeFlatQuads(int k) {
     const float* __restrict bx = turned.x.data();
     const float* __restrict by = turned.y.data();
     const float* __restrict bz = turned.z.data();
-    // computeFaceNormal for the whole row, unnormalised, then normalised four at a time.
+    // Each quad's face normal, cross(C2 - C1, C3 - C1), for the whole row; then normalised.
     float* __restrict fx = turnedNormals.x.data();
     float* __restrict fy = turnedNormals.y.data();
     float* __restrict fz = turnedNormals.z.data();
