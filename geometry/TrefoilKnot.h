@@ -2,6 +2,7 @@
 
 #include "math/Vector3.h"
 
+#include <cstddef>
 #include <vector>
 
 // A closed tube around a knotted curve with L lobes ("leaves"), built on the CPU in single
@@ -27,8 +28,8 @@
 // (Transform). The constructor starts from majorRadius 1, minorRadius 0.5 and tubeRadius 0.2,
 // so a non-positive radius given to it keeps that default.
 //
-// Every list is owned by the object; a rebuild empties and refills them keeping their capacity,
-// so rebuilding with the same sizes allocates nothing. Not safe for concurrent use.
+// Every list is owned by the object; a rebuild resizes and overwrites them keeping their
+// capacity, so rebuilding with the same sizes allocates nothing. Not safe for concurrent use.
 class TrefoilKnot {
 public:
     TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leavesCount,
@@ -116,29 +117,64 @@ public:
     void drawSeamPoints(const float color[4]) const;
 
 private:
+    // A ring held as three coordinate arrays, one entry per ring point, so that the per-point
+    // loops run over contiguous floats and the compiler can do four points at a time.
+    struct RingBuffer {
+        std::vector<float> x, y, z;
+        void resize(std::size_t count) {
+            x.resize(count);
+            y.resize(count);
+            z.resize(count);
+        }
+    };
+    // Project mode's step from path point k - 1 to point k: the segment d, the plane normal N
+    // (tangent k), dot(N, p[k]) and dot(N, d), worked out once per rebuild.
+    struct RingSlide {
+        float dx, dy, dz;
+        float nx, ny, nz;
+        float planeOffset, along;
+        // Q + d * ((dot(N, p[k]) - dot(N, Q)) / dot(N, d)), in that order of operations.
+        void apply(float& x, float& y, float& z) const {
+            const float f = (planeOffset - (nx * x + ny * y + nz * z)) / along;
+            x = x + dx * f;
+            y = y + dy * f;
+            z = z + dz * f;
+        }
+    };
+
     // Runs the steps below in order; discards an earlier reverseNormals.
     void rebuild();
     void clearArrays();
+    // Sizes the output lists for a build; the builders then overwrite every element.
+    void sizeOutputs(std::size_t vertexCount, std::size_t quadCount);
     void buildPath();
     void buildCircle();
     void buildVerticesSmooth();
     void buildVerticesFlat();
-    // Ring k in the frame of tangent k: writes sideCount + 1 points, read from circlePoints,
-    // into ring (which may be circlePoints itself).
-    void transformRing(int k, Vector3* ring) const;
+    // Sizes the ring buffers and the t coordinates, places ring 0 and, in Project mode,
+    // measures the closing turn.
+    void prepareRings();
+    // Ring k in the frame of tangent k, from circlePoints into out.
+    void transformRing(int k, RingBuffer& out) const;
     void placeFirstRing();
-    // Slides the ring held in circlePoints from path point k - 1 onto the plane of point k.
+    // Slides the working ring from path point k - 1 onto the plane of point k.
     void projectRing(int k);
-    // Spreads the closing angle over rings 1 .. n-1 and copies ring 0 over ring n. Ring k point
-    // i is at positions[(k(m+1)+i) * stride]; normals (may be null) in the same layout.
-    void correctTwist(float* positions, int stride, float* normalsOut, int normalStride);
-    static Vector3 computeFaceNormal(const Vector3& v1, const Vector3& v2, const Vector3& v3);
-    void buildInterleavedVertices();
+    // Works out the slides, follows the first ring point through them and, from where it comes
+    // back, the closing angle and the twist step (sets twisted when rings are to be turned).
+    void correctTwist();
+    // Moves the working ring on to ring k (k >= 1), by the tube mode.
+    void advanceRing(int k);
+    // Builds ring k into `turned` (and its normals into turnedNormals when SHADE), with its
+    // share of the twist correction where one is due; angle accumulates the turn.
+    template <bool SHADE> void buildRing(int k, float& angle);
+    template <bool SHADE, bool TURN> void finishRing(int k, float angle);
+    // Stores the working ring in circlePoints, where Project mode's slides have always left it.
+    void keepLastRing();
+    // Writes ring k (k < n) of the smooth mesh into both forms of the mesh.
+    void writeSmoothRing(int k);
+    // Writes the flat quads between ring k - 1 (previousTurned) and ring k (turned).
+    void writeFlatQuads(int k);
     void changeUpAxis(int from, int to);
-    void addVertex(float x, float y, float z);
-    void addNormal(float nx, float ny, float nz);
-    void addTexCoord(float s, float t);
-    void addIndices(unsigned int i1, unsigned int i2, unsigned int i3);
 
     float majorRadius = 1.0f;
     float minorRadius = 0.5f;
@@ -162,9 +198,19 @@ private:
     int tubeMode = 0;
 
     // Working storage kept between rebuilds so that a rebuild of the same size allocates
-    // nothing: one ring in Transform mode, the (x, y, z, s, t) grid of the flat builder.
-    std::vector<Vector3> ringPoints;
-    std::vector<float> gridPoints;
+    // nothing: the working ring (before its twist turn), the ring as written and the one before
+    // it, normals before and after the turn, ring 0 as written, t per ring point, s repeated along
+    // the ring, and the slides of Project mode.
+    RingBuffer ring;
+    RingBuffer turned;
+    RingBuffer previousTurned;
+    RingBuffer ringNormals;
+    RingBuffer turnedNormals;
+    RingBuffer firstTurned;
+    std::vector<float> sideCoords;
+    std::vector<float> ringCoords;
+    std::vector<RingSlide> ringSlides;
+    bool twisted = false;
     float closingAngle = 0.0f;
     float twistStep = 0.0f;
 };
