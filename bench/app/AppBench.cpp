@@ -1,11 +1,8 @@
-// Questions these answer, in one hidden 1500 x 500 window under Xvfb:
-//  1. What does a whole frame of ours (scene, overlay text, frame rate, swap) cost next to an
-//     empty frame that only clears and swaps? (BM_EmptyFrame vs BM_DrawFrame)
-//  2. What does the N key cost, both knot rebuilds plus the upload of all meshes, next to the
-//     two rebuilds alone? (BM_RebuildKnots vs BM_LeavesKeyPath)
+// Question: what does a whole frame of ours (scene, overlay text, frame rate, swap) cost next to
+// an empty frame that only clears and swaps, in the same 1500 x 500 window under Xvfb?
+// (BM_EmptyFrame vs BM_DrawFrame; the N key is measured in bench/geometry.)
 #include "app/AppState.h"
 #include "app/InfoOverlay.h"
-#include "app/Input.h"
 #include "app/SceneRenderer.h"
 #include "tests/support/GlWindow.h"
 #include "text/BuiltInFont.h"
@@ -64,29 +61,6 @@ void BM_DrawFrame(benchmark::State& state) {
     glFinish();
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-
-void BM_RebuildKnots(benchmark::State& state) {
-    int leaves = 3;
-    for (auto _ : state) {
-        leaves = leaves == 3 ? 4 : 3;
-        flatKnot.setLeavesCount(leaves);
-        smoothKnot.setLeavesCount(leaves);
-        benchmark::DoNotOptimize(smoothKnot.getInterleavedVertices());
-    }
-}
-BENCHMARK(BM_RebuildKnots)->Unit(benchmark::kMicrosecond);
-
-void BM_LeavesKeyPath(benchmark::State& state) {
-    if (!prepare()) {
-        state.SkipWithError("no GL window");
-        return;
-    }
-    for (auto _ : state) {
-        onKey(appState.window, GLFW_KEY_N, 0, GLFW_PRESS, 0);
-        glFinish(); // the upload is only done once the driver has taken the data
-    }
-}
-BENCHMARK(BM_LeavesKeyPath)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -5,10 +5,18 @@
 // per curve sample, two per cross-section point and two per twisted ring. The goal is a
 // rebuild in at most twice the floor; RebuildOverFloor reports that ratio, timing the two
 // alternately in one run so that both see the same machine state.
+// LeavesKeyPath times the whole N key of the running program: both rebuilds plus the upload of
+// every mesh into a real window's buffers (hidden, under Xvfb), to show what the upload adds.
 
+#include "app/AppState.h"
+#include "app/Input.h"
+#include "app/SceneRenderer.h"
 #include "geometry/TrefoilKnot.h"
+#include "tests/support/GlWindow.h"
 
+#include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
+#include <glad/gl.h>
 
 #include <chrono>
 #include <cmath>
@@ -142,5 +150,22 @@ void RebuildOverFloor(benchmark::State& state) {
         floorTime.count() > 0 ? (double)rebuildTime.count() / (double)floorTime.count() : 0.0;
 }
 BENCHMARK(RebuildOverFloor);
+
+void LeavesKeyPath(benchmark::State& state) {
+    GlWindow window;
+    if (!window.ok()) {
+        state.SkipWithError(window.error().c_str());
+        return;
+    }
+    appState.window = window.get();
+    buildSceneShader();
+    uploadMeshes();
+    for (auto _ : state) {
+        onKey(appState.window, GLFW_KEY_N, 0, GLFW_PRESS, 0);
+        glFinish(); // the upload is done once the driver holds the data
+    }
+    releaseGlObjects();
+}
+BENCHMARK(LeavesKeyPath);
 
 } // namespace
