@@ -2,7 +2,7 @@
 #include "text/BuiltInFont.h"
 
 #include "tests/support/GlWindow.h"
-#include "tests/text/AllocationCounter.h"
+#include "tests/support/AllocationCounter.h"
 
 #include <glad/gl.h>
 
