@@ -1,5 +1,6 @@
 #include "geometry/Torus.h"
 
+#include "geometry/MeshOperations.h"
 #include "geometry/UpAxis.h"
 
 #include <algorithm>
@@ -236,20 +237,7 @@ void Torus::buildInterleavedVertices() {
 }
 
 void Torus::changeUpAxis(int from, int to) {
-    const std::size_t count = vertices.size() / 3;
-    for (std::size_t i = 0; i < count; ++i) {
-        float* v = &vertices[i * 3];
-        float* nv = &normals[i * 3];
-        turnUpAxis(v[0], v[1], v[2], from, to);
-        turnUpAxis(nv[0], nv[1], nv[2], from, to);
-        float* record = &interleavedVertices[i * 8];
-        record[0] = v[0];
-        record[1] = v[1];
-        record[2] = v[2];
-        record[3] = nv[0];
-        record[4] = nv[1];
-        record[5] = nv[2];
-    }
+    turnMeshUpAxis(vertices, normals, interleavedVertices, from, to);
 }
 
 void Torus::addVertex(float x, float y, float z) {
@@ -276,15 +264,7 @@ void Torus::addIndices(unsigned int i1, unsigned int i2, unsigned int i3) {
 }
 
 void Torus::reverseNormals() {
-    for (float& value : normals)
-        value = -value;
-    for (std::size_t i = 0; i + 8 <= interleavedVertices.size(); i += 8) {
-        interleavedVertices[i + 3] = -interleavedVertices[i + 3];
-        interleavedVertices[i + 4] = -interleavedVertices[i + 4];
-        interleavedVertices[i + 5] = -interleavedVertices[i + 5];
-    }
-    for (std::size_t i = 0; i + 3 <= indices.size(); i += 3)
-        std::swap(indices[i], indices[i + 2]);
+    turnMeshInsideOut(normals, interleavedVertices, indices);
 }
 
 void Torus::printSelf() const {

@@ -1,5 +1,6 @@
 #include "geometry/TrefoilKnot.h"
 
+#include "geometry/MeshOperations.h"
 #include "geometry/UpAxis.h"
 
 #include <algorithm>
@@ -740,34 +741,13 @@ void TrefoilKnot::buildVerticesFlat() {
 }
 
 void TrefoilKnot::changeUpAxis(int from, int to) {
-    const std::size_t count = vertices.size() / 3;
-    for (std::size_t i = 0; i < count; ++i) {
-        float* v = &vertices[i * 3];
-        float* nv = &normals[i * 3];
-        turnUpAxis(v[0], v[1], v[2], from, to);
-        turnUpAxis(nv[0], nv[1], nv[2], from, to);
-        float* record = &interleavedVertices[i * 8];
-        record[0] = v[0];
-        record[1] = v[1];
-        record[2] = v[2];
-        record[3] = nv[0];
-        record[4] = nv[1];
-        record[5] = nv[2];
-    }
+    turnMeshUpAxis(vertices, normals, interleavedVertices, from, to);
     for (Vector3& p : pathPoints)
         turnUpAxis(p.x, p.y, p.z, from, to);
 }
 
 void TrefoilKnot::reverseNormals() {
-    for (float& value : normals)
-        value = -value;
-    for (std::size_t i = 0; i + 8 <= interleavedVertices.size(); i += 8) {
-        interleavedVertices[i + 3] = -interleavedVertices[i + 3];
-        interleavedVertices[i + 4] = -interleavedVertices[i + 4];
-        interleavedVertices[i + 5] = -interleavedVertices[i + 5];
-    }
-    for (std::size_t i = 0; i + 3 <= indices.size(); i += 3)
-        std::swap(indices[i], indices[i + 2]);
+    turnMeshInsideOut(normals, interleavedVertices, indices);
 }
 
 void TrefoilKnot::printSelf() const {
