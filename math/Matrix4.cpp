@@ -258,40 +258,28 @@ Matrix4& Matrix4::rotate(float angle, const Vector3& axis) {
 }
 
 Matrix4& Matrix4::rotateX(float angle) {
-    const float a = angle * DEG2RAD;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    for (int k = 0; k < 4; ++k) {
-        const float p = m[4 * k + 1];
-        const float q = m[4 * k + 2];
-        m[4 * k + 1] = c * p - s * q;
-        m[4 * k + 2] = s * p + c * q;
-    }
-    return *this;
+    return turnRows(1, 2, angle);
 }
 
+// About Y the turn carries Z onto X: (z, x) turn like (x, y) about Z. Sums and products commute
+// exactly, so this is c*x + s*z and -s*x + c*z to the bit.
 Matrix4& Matrix4::rotateY(float angle) {
-    const float a = angle * DEG2RAD;
-    const float c = std::cos(a);
-    const float s = std::sin(a);
-    for (int k = 0; k < 4; ++k) {
-        const float p = m[4 * k];
-        const float q = m[4 * k + 2];
-        m[4 * k] = c * p + s * q;
-        m[4 * k + 2] = -s * p + c * q;
-    }
-    return *this;
+    return turnRows(2, 0, angle);
 }
 
 Matrix4& Matrix4::rotateZ(float angle) {
+    return turnRows(0, 1, angle);
+}
+
+Matrix4& Matrix4::turnRows(int first, int second, float angle) {
     const float a = angle * DEG2RAD;
     const float c = std::cos(a);
     const float s = std::sin(a);
     for (int k = 0; k < 4; ++k) {
-        const float p = m[4 * k];
-        const float q = m[4 * k + 1];
-        m[4 * k] = c * p - s * q;
-        m[4 * k + 1] = s * p + c * q;
+        const float p = m[4 * k + first];
+        const float q = m[4 * k + second];
+        m[4 * k + first] = c * p - s * q;
+        m[4 * k + second] = s * p + c * q;
     }
     return *this;
 }

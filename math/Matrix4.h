@@ -98,5 +98,9 @@ public:
     Matrix4 operator*(const Matrix4& right) const;
 
 private:
+    // Turns rows `first` and `second` of every column by angle degrees: (p, q) becomes
+    // (c*p - s*q, s*p + c*q).
+    Matrix4& turnRows(int first, int second, float angle);
+
     float m[16];
 };
