@@ -20,7 +20,7 @@ if [ -n "${DISPLAY:-}" ]; then
     exec ./knots
 fi
 
-export APPDIR="$appdir" OUT="$out" CLOSE_WINDOW="$build/tools/xclose/close_window"
+export APPDIR="$appdir" OUT="$out" CLOSE_WINDOW="$build/tools/xevents/close_window"
 xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" bash -c '
     set -euo pipefail
     cd "$APPDIR"

@@ -51,8 +51,7 @@ xdotool mouseup 1
 shot turned
 expect_changed filled turned "$scene" "a left drag turns the scene"
 
-# The program is gone before the key release reaches its window, which xdotool reports.
-xdotool key --window "$wid" Escape 2>/dev/null || true
+"$PRESS_KEY" "$wid" Escape
 wait_exit
 [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after Esc"
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"

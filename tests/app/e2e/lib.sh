@@ -1,5 +1,5 @@
 # Shared steps of the end-to-end tests: the real program in a real X server, driven from outside.
-# Needs PROGRAM (the executable), CLOSE_WINDOW (tools/xclose) and a DISPLAY.
+# Needs PROGRAM (the executable), CLOSE_WINDOW and PRESS_KEY (tools/xevents) and a DISPLAY.
 set -euo pipefail
 
 work="$(mktemp -d)"
@@ -80,7 +80,8 @@ wait_exit() {
 # shot NAME: screenshot of the program's window into $work/NAME.png.
 shot() {
     sleep 0.3
-    import -window "$wid" "$work/$1.png"
+    # import waits for a click when the window is gone: never let it.
+    timeout 20 import -window "$wid" "$work/$1.png" || fail "no screenshot of window $wid"
 }
 
 # differing A B [GEOMETRY]: number of pixels that differ between two shots, optionally inside a

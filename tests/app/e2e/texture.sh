@@ -14,8 +14,7 @@ n="$(compare -metric AE "$work/middle.png" "$work/right.png" null: 2>&1 || true)
 colours="$(convert "$work/right.png" -format %k info:)"
 [ "$colours" -gt 500 ] || fail "the right knot has only $colours colours"
 echo "ok: grid on the right knot ($n pixels differ from the middle one)"
-# The program is gone before the key release reaches its window, which xdotool reports.
-xdotool key --window "$wid" Escape 2>/dev/null || true
+"$PRESS_KEY" "$wid" Escape
 wait_exit
 [ "$exit_status" -eq 0 ] || fail "exit status with the grid: $exit_status"
 
@@ -26,8 +25,7 @@ wait_until_ready
 grep -qx '\[ERROR\] Failed to load a texture' "$work/log" || fail "no texture error line"
 shot without-grid
 kill -0 "$pid" || fail "the program stopped without its texture"
-# The program is gone before the key release reaches its window, which xdotool reports.
-xdotool key --window "$wid" Escape 2>/dev/null || true
+"$PRESS_KEY" "$wid" Escape
 wait_exit
 [ "$exit_status" -eq 0 ] || fail "exit status without the grid: $exit_status"
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line without the grid"
