@@ -3,10 +3,6 @@
 #include "app/AppState.h"
 #include "app/SceneRenderer.h"
 #include "app/Timer.h"
-
-#include <GLFW/glfw3.h>
-#include <glad/gl.h>
-
 #include <cstdio>
 #include <optional>
 
@@ -24,10 +20,8 @@ int framesCounted = 0;
 } // namespace
 
 void applyOverlayProjection() {
-    AppState& s = appState;
-    glfwGetWindowSize(s.window, &s.windowWidth, &s.windowHeight);
-    glfwGetFramebufferSize(s.window, &s.framebufferWidth, &s.framebufferHeight);
-    glViewport(0, 0, s.framebufferWidth, s.framebufferHeight);
+    refreshSizesAndViewport();
+    const AppState& s = appState;
 
     Matrix4 p;
     p[0] = 2.0f / static_cast<float>(s.windowWidth);
@@ -69,8 +63,7 @@ void drawInfoText() {
 
 void drawFrameRate() {
     if (!frameRateTimer) {
-        frameRateTimer.emplace();
-        std::snprintf(frameRateText, sizeof frameRateText, "0.0 FPS");
+        frameRateTimer.emplace(); // the text already reads "0.0 FPS" (start or resetFrameRate)
     }
     ++framesCounted;
     const double elapsed = frameRateTimer->elapsedSeconds();

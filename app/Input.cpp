@@ -14,23 +14,16 @@ constexpr int MAX_LEAVES = 10;
 // that the distance moves by exactly the same amount as it always has.
 constexpr double DOLLY_FACTOR = static_cast<double>(0.2f);
 
+// Filled faces are depth tested and culled; lines and points show every edge and vertex.
 void applyFillMode(int mode) {
-    switch (mode) {
-    case 0:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    static constexpr GLenum POLYGON_MODES[3] = {GL_FILL, GL_LINE, GL_POINT};
+    glPolygonMode(GL_FRONT_AND_BACK, POLYGON_MODES[mode]);
+    if (mode == 0) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);
-        break;
-    case 1:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    } else {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
-        break;
-    default:
-        glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        break;
     }
 }
 

@@ -178,11 +178,16 @@ void uploadMeshes() {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
 }
 
-void applySceneProjection() {
+void refreshSizesAndViewport() {
     AppState& s = appState;
     glfwGetWindowSize(s.window, &s.windowWidth, &s.windowHeight);
     glfwGetFramebufferSize(s.window, &s.framebufferWidth, &s.framebufferHeight);
     glViewport(0, 0, s.framebufferWidth, s.framebufferHeight);
+}
+
+void applySceneProjection() {
+    refreshSizesAndViewport();
+    const AppState& s = appState;
 
     // A zero-sized (minimised) window gives an infinite or undefined aspect; the picture comes
     // back with the next non-zero size, so it is not guarded.

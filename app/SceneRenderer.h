@@ -21,6 +21,10 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource);
 // contents are replaced on every call, and each vertex array keeps its own index buffer.
 void uploadMeshes();
 
+// Reads the window and framebuffer sizes from GLFW into appState and sets the viewport to the
+// whole framebuffer. The first step of both projections.
+void refreshSizesAndViewport();
+
 // Refreshes window and framebuffer sizes from GLFW, sets the viewport to the framebuffer and
 // projectionMatrix to a 40-degree vertical perspective for the window's aspect ratio,
 // near 0.1, far 100.
