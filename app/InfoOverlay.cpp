@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/SceneRenderer.h"
 #include "app/Timer.h"
+
 #include <cstdio>
 #include <optional>
 
