@@ -48,8 +48,13 @@ Matrix3& Matrix3::invert() {
 }
 
 Vector3 Matrix3::eulerAngles() const {
-    float yaw = RAD2DEG * std::asin(m[6]);
-    // asin only gives [-90, 90]; a negative cos(pitch)*cos(yaw) means the yaw is on the far side.
+    // The first row is (cos(yaw)cos(roll), -cos(yaw)sin(roll), sin(yaw)): its first two
+    // elements have length |cos(yaw)| whatever the roll (m[0] alone also vanishes at roll
+    // +-90). atan2 of sine and cosine is the asin of m[6] without asin's loss of precision
+    // near +-90, where a rounding of m[6] moves asin by hundredths of a degree.
+    const float cosYaw = std::sqrt(m[0] * m[0] + m[3] * m[3]);
+    float yaw = RAD2DEG * std::atan2(m[6], cosYaw);
+    // That gives [-90, 90]; a negative cos(pitch)*cos(yaw) means the yaw is on the far side.
     // cos(yaw) is then negative too, and it flips the signs of the elements that pitch and roll
     // are read from: reading them with that sign undone keeps the three angles one rotation.
     const bool farSide = m[8] < 0.0f;
@@ -59,10 +64,12 @@ Vector3 Matrix3::eulerAngles() const {
     const float side = farSide ? -1.0f : 1.0f;
     float pitch;
     float roll;
-    if (m[0] > -MATRIX_EPSILON && m[0] < MATRIX_EPSILON) {
-        // Gimbal lock: pitch and roll turn about the same axis; give it all to pitch.
+    if (cosYaw < MATRIX_EPSILON) {
+        // Gimbal lock: pitch and roll turn about the same axis; give it all to pitch. With
+        // roll 0 the Y axis turns only by pitch, so its image (m[3], m[4], m[5]) is
+        // (0, cos(pitch), sin(pitch)) at yaw 90 and at yaw -90 alike.
         roll = 0.0f;
-        pitch = RAD2DEG * std::atan2(m[1], m[4]);
+        pitch = RAD2DEG * std::atan2(m[5], m[4]);
     } else {
         roll = RAD2DEG * std::atan2(-m[3] * side, m[0] * side);
         pitch = RAD2DEG * std::atan2(-m[7] * side, m[8] * side);

@@ -87,11 +87,14 @@ public:
     Matrix4& lookAt(float tx, float ty, float tz, float ux, float uy, float uz);
 
     // (pitch, yaw, roll) in degrees, the angles of Rx(pitch) * Ry(yaw) * Rz(roll), for a rotation
-    // matrix. yaw = asin of the sine element, moved to the far side (180 - yaw, or -180 - yaw)
-    // when m[10] < 0, in which case pitch and roll are read with the sign of cos(yaw) undone, so
-    // that the three angles always rebuild the matrix: Rx(10) Ry(100) Rz(20) gives (10, 100, 20).
-    // When |m[0]| < MATRIX_EPSILON (yaw near +-90) roll is 0 and the whole turn about the
-    // remaining axis goes to pitch.
+    // matrix; each in [-180, 180]. yaw is first taken in [-90, 90] and moved to the far side
+    // (180 - yaw, or -180 - yaw) when m[10] < 0, with pitch and roll read to match:
+    // Rx(10) Ry(100) Rz(20) gives (10, 100, 20), Rx(30) Ry(40) Rz(90) gives (30, 40, 90).
+    // Gimbal lock: when |cos(yaw)| is below MATRIX_EPSILON (yaw within about 0.0006 degrees of
+    // +-90) pitch and roll turn about one axis; roll is then 0 and pitch carries the whole turn,
+    // pitch + roll at yaw 90 and pitch - roll at yaw -90.
+    // The angles rebuild the matrix up to rounding; in the lock band the turn that is dropped
+    // with cos(yaw) leaves up to 2 * MATRIX_EPSILON per element.
     Vector3 eulerAngles() const;
 
     // this * right; neither operand changes.

@@ -57,9 +57,12 @@ void AppEnvironment::SetUp() {
 testing::Environment* const appEnvironment = testing::AddGlobalTestEnvironment(new AppEnvironment);
 
 void AppEnvironment::TearDown() {
-    glDeleteFramebuffers(1, &frameBuffer);
-    glDeleteRenderbuffers(1, &colourBuffer);
-    glDeleteRenderbuffers(1, &depthBuffer);
+    // Without a window the entry points were never loaded: there is nothing to delete.
+    if (theWindow && theWindow->ok()) {
+        glDeleteFramebuffers(1, &frameBuffer);
+        glDeleteRenderbuffers(1, &colourBuffer);
+        glDeleteRenderbuffers(1, &depthBuffer);
+    }
     theWindow.reset();
 }
 

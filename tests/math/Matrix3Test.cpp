@@ -104,6 +104,22 @@ TEST(Matrix3, EulerAnglesAgreeWithMatrix4AndRebuildTheRotation) {
         angles.emplace_back(random.uniform(-180, 180), random.uniform(-180, 180),
                             random.uniform(-180, 180));
     }
+    // Uniform angles never land on the quarter turns where elements vanish (roll or yaw +-90,
+    // pitch +-90): each angle is such a turn, or a hair off one, half of the time.
+    const auto angle = [&random] {
+        const float pick = random.uniform(0, 1);
+        if (pick < 0.5f) {
+            return random.uniform(-180, 180);
+        }
+        const float quarterTurn = 90.0f * std::floor(random.uniform(-2, 3));
+        return pick < 0.75f ? quarterTurn : quarterTurn + random.uniform(-0.01f, 0.01f);
+    };
+    for (int i = 0; i < 5000; ++i) {
+        const float pitch = angle();
+        const float yaw = angle();
+        const float roll = angle();
+        angles.emplace_back(pitch, yaw, roll);
+    }
     for (const Vector3& a : angles) {
         SCOPED_TRACE(testing::Message() << "(" << a.x << ", " << a.y << ", " << a.z << ")");
         const Matrix4 r4 = eulerRotation(a);
@@ -112,7 +128,8 @@ TEST(Matrix3, EulerAnglesAgreeWithMatrix4AndRebuildTheRotation) {
         EXPECT_EQ(e3.x, e4.x);
         EXPECT_EQ(e3.y, e4.y);
         EXPECT_EQ(e3.z, e4.z);
-        // The angles may be another branch than the ones put in but rebuild the same rotation.
-        EXPECT_LT(maxDifference<4>(eulerRotation(e3), r4), 1e-4f);
+        // The angles may be another branch than the ones put in but rebuild the same rotation:
+        // up to rounding, or, near yaw +-90, up to the 2 * MATRIX_EPSILON that the lock drops.
+        EXPECT_LT(maxDifference<4>(eulerRotation(e3), r4), 3e-5f);
     }
 }

@@ -225,23 +225,68 @@ TEST(Matrix4, DeterminantOfKnownTransforms) {
     EXPECT_EQ(rankThree.determinant(), 0.0f);
 }
 
+namespace {
+
+// A difference of angles in degrees, as turns: 180 and -180 are the same angle.
+float angleDifference(float a, float b) {
+    return std::fabs(std::remainder(a - b, 360.0f));
+}
+
+// Checks the angles read back from Rx(built.x) Ry(built.y) Rz(built.z) and returns them.
+Vector3 expectEulerAngles(const Vector3& built, const Vector3& expected) {
+    SCOPED_TRACE(testing::Message()
+                 << "Rx(" << built.x << ") Ry(" << built.y << ") Rz(" << built.z << ")");
+    const Vector3 e = eulerRotation(built.x, built.y, built.z).eulerAngles();
+    EXPECT_LT(angleDifference(e.x, expected.x), 1e-3f) << "pitch " << e.x;
+    EXPECT_LT(angleDifference(e.y, expected.y), 1e-3f) << "yaw " << e.y;
+    EXPECT_LT(angleDifference(e.z, expected.z), 1e-3f) << "roll " << e.z;
+    return e;
+}
+
+struct EulerCase {
+    Vector3 built;
+    Vector3 expected;
+};
+
+} // namespace
+
 TEST(Matrix4, EulerAnglesOfListedRotations) {
-    struct Case {
-        Vector3 built;
-        Vector3 expected;
+    const EulerCase cases[] = {
+        {{20, 30, 40}, {20, 30, 40}},     {{10, 100, 20}, {10, 100, 20}},
+        {{25, 90, 0}, {25, 90, 0}},       {{25, -90, 0}, {25, -90, 0}},
+        {{30, 40, 90}, {30, 40, 90}},     {{30, 40, -90}, {30, 40, -90}},
+        {{-70, -20, 90}, {-70, -20, 90}},
     };
-    const Case cases[] = {
-        {{20, 30, 40}, {20, 30, 40}},
-        {{10, 100, 20}, {10, 100, 20}},
-        {{25, 90, 0}, {25, 90, 0}},
+    for (const EulerCase& c : cases) {
+        expectEulerAngles(c.built, c.expected);
+    }
+}
+
+// Roll +-90 leaves m[0] = cos(yaw) cos(roll) at zero although yaw is nowhere near the lock: the
+// angles still come back as they went in, on either side of every axis.
+TEST(Matrix4, EulerAnglesGiveBackRollOfNinety) {
+    for (float roll : {90.0f, -90.0f}) {
+        for (float pitch : {-80.0f, -30.0f, 0.0f, 30.0f, 80.0f}) {
+            for (float yaw : {-80.0f, -40.0f, 0.0f, 40.0f, 80.0f}) {
+                expectEulerAngles({pitch, yaw, roll}, {pitch, yaw, roll});
+            }
+        }
+    }
+}
+
+// At yaw +-90 pitch and roll turn about one axis: roll is exactly 0 and pitch carries the whole
+// turn, pitch + roll at yaw 90 and pitch - roll at yaw -90. Within the lock band (|cos(yaw)|
+// below MATRIX_EPSILON) the same holds.
+TEST(Matrix4, EulerAnglesInGimbalLock) {
+    const EulerCase cases[] = {
+        {{25, 90, 0}, {25, 90, 0}},           {{25, 90, 30}, {55, 90, 0}},
+        {{25, -90, 30}, {-5, -90, 0}},        {{25, -90, -30}, {55, -90, 0}},
+        {{120, 90, 100}, {-140, 90, 0}},      {{-170, -90, 40}, {150, -90, 0}},
+        {{0, 90, -90}, {-90, 90, 0}},         {{10, 89.9999f, 20}, {30, 90, 0}},
+        {{10, -89.9999f, 20}, {-10, -90, 0}}, {{10, 90.0001f, 20}, {30, 90, 0}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "Rx(" << c.built.x << ") Ry(" << c.built.y << ") Rz(" << c.built.z << ")");
-        const Vector3 e = eulerRotation(c.built.x, c.built.y, c.built.z).eulerAngles();
-        EXPECT_NEAR(e.x, c.expected.x, 1e-3f);
-        EXPECT_NEAR(e.y, c.expected.y, 1e-3f);
-        EXPECT_NEAR(e.z, c.expected.z, 1e-3f);
+    for (const EulerCase& c : cases) {
+        EXPECT_EQ(expectEulerAngles(c.built, c.expected).z, 0.0f);
     }
 }
 

@@ -13,7 +13,8 @@ void rememberError(int, const char* description) {
 GlWindow::GlWindow(int width, int height, Profile profile, bool visible) {
     glfwSetErrorCallback(rememberError);
     if (!glfwInit()) {
-        errorText = "glfwInit failed: " + lastGlfwError;
+        // On this platform the library starts only when it reaches an X server.
+        errorText = "no display: run the GL tests under xvfb-run (glfwInit: " + lastGlfwError + ")";
         return;
     }
     glfwDefaultWindowHints();

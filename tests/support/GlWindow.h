@@ -18,9 +18,12 @@ public:
     GlWindow(const GlWindow&) = delete;
     GlWindow& operator=(const GlWindow&) = delete;
 
+    // When false no context exists and the GL entry points may be null: a fixture calls no GL
+    // function, in its tests or in its teardown.
     bool ok() const { return window != nullptr; }
     GLFWwindow* get() const { return window; }
-    // Why creation failed, for the test's failure message.
+    // Why creation failed, for the test's failure message. Without an X server to talk to it
+    // begins "no display: run the GL tests under xvfb-run".
     const std::string& error() const { return errorText; }
 
 private:

@@ -49,16 +49,43 @@ wait_for_log() {
     done
 }
 
+# Finds the program's window (GLFW names its pid on it) and sets wid.
+wait_for_window() {
+    local deadline=$((SECONDS + ${1:-10}))
+    until wid="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was found"
+        [ "$SECONDS" -lt "$deadline" ] || fail "no window found for pid $pid"
+        sleep 0.1
+    done
+}
+
 # Waits until the program has installed its callbacks (the texture line follows them) and finds
 # its window.
 wait_until_ready() {
     wait_for_log '^(Loaded a texture: ID=[0-9]+|\[ERROR\] Failed to load a texture)$'
-    local deadline=$((SECONDS + 10))
-    until wid="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
-        [ "$SECONDS" -lt "$deadline" ] || fail "no window found for pid $pid"
-        sleep 0.1
-    done
+    wait_for_window
     sleep 0.3 # a few frames
+}
+
+# wait_until_drawn [SECONDS]: for a program whose log cannot be seen, waits until its window
+# shows the smooth knot in the middle; leaves that screenshot in $work/drawn.png.
+wait_until_drawn() {
+    wait_for_window
+    local deadline=$((SECONDS + ${1:-20})) colours=0
+    while :; do
+        if timeout 20 import -window "$wid" "$work/drawn.png" 2>/dev/null; then
+            colours="$(convert "$work/drawn.png" -crop 400x300+550+100 +repage -format %k info:)"
+            [ "$colours" -gt 100 ] && return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || fail "the program ended before it drew"
+        [ "$SECONDS" -lt "$deadline" ] || fail "the window shows no knot ($colours colours)"
+        sleep 0.2
+    done
+}
+
+# Peak resident set size of the running program so far, in KiB.
+peak_rss_kib() {
+    awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
 }
 
 # wait_exit [SECONDS]: waits for the program to end and sets exit_status. (Not to be called in
