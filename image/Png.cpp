@@ -1,10 +1,10 @@
 #include "image/Png.h"
 
+#include "image/SafeFileWriter.h"
+
 #include <lodepng.h>
 
-#include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -60,49 +60,6 @@ LoadResult loadFile(const char* fileName, std::size_t limit, std::vector<unsigne
         std::vector<unsigned char>().swap(bytes);
     }
     return result;
-}
-
-bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t put = ::write(fd, bytes, size);
-        if (put < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        bytes += put;
-        size -= static_cast<std::size_t>(put);
-    }
-    return true;
-}
-
-// Writes under a fresh name beside the target and renames it over the target, so that readers
-// see either the old file or the whole new one, and a failed write leaves nothing behind.
-// The temporary is created with mode 0666 so the umask gives the file its usual permissions.
-bool replaceFile(const std::string& fileName, const unsigned char* bytes, std::size_t size) {
-    static std::atomic<unsigned> counter{0};
-    std::string tempName;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-        tempName =
-            fileName + ".tmp." + std::to_string(::getpid()) + "." + std::to_string(counter++);
-        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST) {
-            return false; // no such folder, no permission: another name will not help
-        }
-    }
-    if (fd < 0) {
-        return false;
-    }
-    const bool written = writeAll(fd, bytes, size);
-    // close can report a deferred write error (full disk, network file systems).
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(tempName.c_str(), fileName.c_str()) != 0) {
-        ::unlink(tempName.c_str());
-        return false;
-    }
-    return true;
 }
 
 } // namespace
@@ -212,7 +169,7 @@ bool Png::save(const char* fileName, int width, int height, int channelCount,
         errorMessage = "Failed to encode PNG data [code:" + std::to_string(error) + "].";
         return false;
     }
-    if (!replaceFile(fileName, encoded, encodedSize)) {
+    if (!SafeFileWriter::write(fileName, encoded, encodedSize)) {
         errorMessage = "Failed to write the PNG file.";
         return false;
     }

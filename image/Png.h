@@ -51,11 +51,12 @@ public:
     // here; read refuses an empty file before it gets this far). bytes may be null if size is 0.
     bool decode(const unsigned char* bytes, std::size_t size);
 
-    // Writes width x height RGBA pixels (the given ones, not the object's own) to fileName,
-    // replacing an existing file. pixels must hold width * height * channelCount bytes; only
-    // channelCount 4 is supported. The file is written under a temporary name in the same folder
-    // and renamed, so a failure leaves neither a partial file nor the temporary behind (and an
-    // existing file is untouched). Changes only the error message.
+    // Writes width x height RGBA pixels (the given ones, not the object's own) to fileName.
+    // pixels must hold width * height * channelCount bytes; only channelCount 4 is supported.
+    // The file is written by SafeFileWriter: a symlink is followed, an existing file keeps its
+    // mode, owner and links, and a failure leaves it as it was (see there for when that holds
+    // and for the targets written in place). A target we may not write is refused.
+    // Changes only the error message.
     bool save(const char* fileName, int width, int height, int channelCount,
               const unsigned char* pixels);
 

@@ -1,6 +1,7 @@
 #include "image/Png.h"
 
 #include "tests/image/PngSamples.h"
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -24,24 +25,9 @@ namespace {
 const std::string NO_ERROR_TEXT = "No error.";
 const std::string OPEN_FAILURE = "Failed to open the PNG file to read.";
 
-void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-Bytes readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::vector<std::string> entries(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        names.push_back(e.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-}
+constexpr auto entries = &TestFolder::entries;
+constexpr auto readFile = &TestFolder::readFile;
+constexpr auto writeFile = &TestFolder::writeFile;
 
 void expectEmpty(const Png& png) {
     EXPECT_EQ(png.getWidth(), 0);
@@ -63,19 +49,10 @@ void expectImage(const Png& png, int width, int height, const Bytes& rgba) {
     }
 }
 
-// A fresh folder per test in the test's working directory, removed afterwards.
 class PngFiles : public testing::Test {
 protected:
-    void SetUp() override {
-        folder =
-            fs::current_path() / ("png_test_" + std::to_string(::getpid()) + "_" +
-                                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-
-    fs::path folder;
+    TestFolder scratch{"png_test"};
+    const fs::path& folder = scratch.path();
 };
 
 } // namespace

@@ -1,0 +1,442 @@
+#include "image/SafeFileWriter.h"
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<unsigned char>;
+
+namespace {
+
+Bytes pattern(std::size_t size) {
+    Bytes bytes(size);
+    unsigned seed = 7;
+    for (unsigned char& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<unsigned char>(seed >> 16);
+    }
+    return bytes;
+}
+
+// More than a pipe holds, so that a FIFO's reader has to read while the write goes on; less than
+// the old contents, so that a file written in place without truncating keeps a tail.
+const Bytes NEW_BYTES = pattern(200000);
+const Bytes OLD_BYTES(300000, 'o');
+
+constexpr auto entries = &TestFolder::entries;
+constexpr auto readFile = &TestFolder::readFile;
+constexpr auto writeFile = &TestFolder::writeFile;
+
+// Which of the two a file holds, in words that keep a failure's message short.
+std::string contents(const Bytes& bytes) {
+    if (bytes == NEW_BYTES) {
+        return "the new bytes";
+    }
+    if (bytes == OLD_BYTES) {
+        return "the old bytes";
+    }
+    return std::to_string(bytes.size()) + " other bytes";
+}
+
+// Follows links; all zero for a missing file.
+struct stat statOf(const fs::path& path) {
+    struct stat info {};
+    ::stat(path.c_str(), &info);
+    return info;
+}
+
+struct stat lstatOf(const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info;
+}
+
+struct Owner {
+    uid_t uid;
+    gid_t gid;
+};
+
+Owner ourselves() {
+    return {::geteuid(), ::getegid()};
+}
+
+// The unprivileged writer of the tests that run as root (nobody, nogroup), so that keeping an
+// owner shows, and that user can own the files it is meant to be able to write. Ourselves
+// when the tests already run unprivileged.
+Owner unprivilegedUser() {
+    if (::geteuid() != 0) {
+        return ourselves();
+    }
+    const passwd* user = ::getpwnam("nobody");
+    const group* nogroup = ::getgrnam("nogroup");
+    if (!user) {
+        ADD_FAILURE() << "no user nobody";
+        return ourselves();
+    }
+    return {user->pw_uid, nogroup ? nogroup->gr_gid : user->pw_gid};
+}
+
+void makeFile(const fs::path& path, mode_t mode, Owner owner) {
+    writeFile(path, OLD_BYTES);
+    // The owner first: a change of owner clears the set-ID bits.
+    ASSERT_EQ(::chown(path.c_str(), owner.uid, owner.gid), 0);
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+}
+
+// Reads a FIFO while another process writes it. The FIFO is opened before the writer starts,
+// without waiting, so that the writer finds a reader; it is drained until the writer is known
+// to be done.
+class FifoReader {
+public:
+    ~FifoReader() { finish(); }
+
+    void start(const fs::path& path) {
+        finish();
+        received.clear();
+        done = false;
+        fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        thread = std::thread([this] {
+            unsigned char chunk[65536];
+            for (;;) {
+                const ssize_t got = ::read(fd, chunk, sizeof chunk);
+                if (got > 0) {
+                    received.insert(received.end(), chunk, chunk + got);
+                } else if (done) {
+                    return; // nothing buffered, and nobody will write again
+                } else {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                }
+            }
+        });
+    }
+
+    // Call once the writer has ended.
+    Bytes finish() {
+        done = true;
+        if (thread.joinable()) {
+            thread.join();
+        }
+        if (fd >= 0) {
+            ::close(fd);
+            fd = -1;
+        }
+        return received;
+    }
+
+private:
+    int fd = -1;
+    std::atomic<bool> done{true};
+    Bytes received;
+    std::thread thread;
+};
+
+class SafeFileWriterTest : public testing::Test {
+protected:
+    TestFolder scratch{"writer_test"};
+    const fs::path& folder = scratch.path();
+};
+
+struct TargetCase {
+    const char* what;
+    bool unprivileged; // the writer runs as an unprivileged user
+    // Makes what the row needs in its own folder and returns the path to write.
+    std::function<fs::path(const fs::path& dir)> make;
+    bool written;                          // what write returns
+    std::vector<std::string> entriesAfter; // what the row's folder holds afterwards
+    // Checks beyond the entries and a regular target's contents (the new bytes when written,
+    // the old ones when refused). before is the target as it was (all zero if missing).
+    std::function<void(const fs::path& dir, const struct stat& before)> check;
+};
+
+} // namespace
+
+// Every row runs in a child with umask 027, once as the file system is (with unnamed files) and
+// once with O_TMPFILE refused, so that the named-temporary way is held to the same outcome.
+TEST_F(SafeFileWriterTest, SaveTargets) {
+    const Owner self = ourselves();
+    const Owner other = unprivilegedUser();
+    const std::string longName(250, 'n');
+    FifoReader reader;
+    const auto noCheck = [](const fs::path&, const struct stat&) {};
+    const auto sameInode = [](const fs::path& path, const struct stat& before) {
+        EXPECT_EQ(statOf(path).st_ino, before.st_ino) << path << " was replaced";
+    };
+    const auto modeAndOwner = [](const fs::path& path, mode_t mode, Owner owner) {
+        const struct stat info = statOf(path);
+        EXPECT_EQ(info.st_mode & 07777, mode) << path;
+        EXPECT_EQ(info.st_uid, owner.uid) << path;
+        EXPECT_EQ(info.st_gid, owner.gid) << path;
+    };
+
+    const TargetCase cases[] = {
+        {"a new file gets 0666 less the umask",
+         false,
+         [](const fs::path& dir) { return dir / "new.png"; },
+         true,
+         {"new.png"},
+         [&](const fs::path& dir, const struct stat&) {
+             modeAndOwner(dir / "new.png", 0640, self);
+         }},
+        {"a symlink: its target is written and the link stays",
+         false,
+         [&](const fs::path& dir) {
+             makeFile(dir / "real.png", 0640, self);
+             fs::create_symlink("real.png", dir / "link.png");
+             return dir / "link.png";
+         },
+         true,
+         {"link.png", "real.png"},
+         [&](const fs::path& dir, const struct stat&) {
+             EXPECT_EQ(fs::read_symlink(dir / "link.png"), "real.png");
+             EXPECT_EQ(contents(readFile(dir / "real.png")), "the new bytes");
+             modeAndOwner(dir / "real.png", 0640, self);
+         }},
+        // Each relative link is read from its own folder, not from where the writer runs.
+        {"a chain of relative links through a subfolder",
+         false,
+         [&](const fs::path& dir) {
+             fs::create_directory(dir / "sub");
+             makeFile(dir / "sub" / "real.png", 0644, self);
+             fs::create_symlink("real.png", dir / "sub" / "next.png");
+             fs::create_symlink("sub/next.png", dir / "link.png");
+             return dir / "link.png";
+         },
+         true,
+         {"link.png", "sub"},
+         [](const fs::path& dir, const struct stat&) {
+             EXPECT_EQ(entries(dir / "sub"), (std::vector<std::string>{"next.png", "real.png"}));
+             EXPECT_EQ(fs::read_symlink(dir / "link.png"), "sub/next.png");
+             EXPECT_EQ(fs::read_symlink(dir / "sub" / "next.png"), "real.png");
+             EXPECT_EQ(contents(readFile(dir / "sub" / "real.png")), "the new bytes");
+         }},
+        {"a dangling symlink gets its target made",
+         false,
+         [](const fs::path& dir) {
+             fs::create_symlink("made.png", dir / "link.png");
+             return dir / "link.png";
+         },
+         true,
+         {"link.png", "made.png"},
+         [](const fs::path& dir, const struct stat&) {
+             EXPECT_TRUE(fs::is_symlink(dir / "link.png"));
+             EXPECT_EQ(contents(readFile(dir / "made.png")), "the new bytes");
+         }},
+        {"a 0600 file keeps its mode and owner",
+         false,
+         [&](const fs::path& dir) {
+             makeFile(dir / "private.png", 0600, other);
+             return dir / "private.png";
+         },
+         true,
+         {"private.png"},
+         [&](const fs::path& dir, const struct stat&) {
+             modeAndOwner(dir / "private.png", 0600, other);
+         }},
+        {"an executable file keeps its mode",
+         false,
+         [&](const fs::path& dir) {
+             makeFile(dir / "run.png", 0751, self);
+             return dir / "run.png";
+         },
+         true,
+         {"run.png"},
+         [&](const fs::path& dir, const struct stat&) {
+             modeAndOwner(dir / "run.png", 0751, self);
+         }},
+        {"one of two hard links: both names stay one file",
+         false,
+         [&](const fs::path& dir) {
+             makeFile(dir / "a.png", 0644, self);
+             fs::create_hard_link(dir / "a.png", dir / "b.png");
+             return dir / "a.png";
+         },
+         true,
+         {"a.png", "b.png"},
+         [&](const fs::path& dir, const struct stat& before) {
+             sameInode(dir / "a.png", before);
+             sameInode(dir / "b.png", before);
+             EXPECT_EQ(contents(readFile(dir / "b.png")), "the new bytes");
+         }},
+        {"a FIFO with a reader: the reader gets the bytes",
+         false,
+         [&](const fs::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+             reader.start(dir / "pipe.png");
+             return dir / "pipe.png";
+         },
+         true,
+         {"pipe.png"},
+         [&](const fs::path& dir, const struct stat&) {
+             EXPECT_EQ(contents(reader.finish()), "the new bytes");
+             EXPECT_TRUE(S_ISFIFO(lstatOf(dir / "pipe.png").st_mode));
+         }},
+        {"a FIFO without a reader is refused at once",
+         false,
+         [](const fs::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+             return dir / "pipe.png";
+         },
+         false,
+         {"pipe.png"},
+         [](const fs::path& dir, const struct stat&) {
+             EXPECT_TRUE(S_ISFIFO(lstatOf(dir / "pipe.png").st_mode));
+         }},
+        // Root may make a null device of its own, so that a fault replaces that one and never
+        // the system's; others may only reach the system's, which they cannot replace.
+        {"a character device is written, not replaced",
+         false,
+         [](const fs::path& dir) {
+             const fs::path node = dir / "null";
+             if (::geteuid() == 0) {
+                 EXPECT_EQ(::mknod(node.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0);
+             } else {
+                 fs::create_symlink("/dev/null", node);
+             }
+             return node;
+         },
+         true,
+         {"null"},
+         [](const fs::path& dir, const struct stat&) {
+             const struct stat info = statOf(dir / "null");
+             EXPECT_TRUE(S_ISCHR(info.st_mode));
+             EXPECT_EQ(info.st_rdev, makedev(1, 3));
+         }},
+        {"a new file with a 250-character name",
+         false,
+         [&](const fs::path& dir) { return dir / longName; },
+         true,
+         {longName},
+         noCheck},
+        {"an existing file with a 250-character name",
+         false,
+         [&](const fs::path& dir) {
+             makeFile(dir / longName, 0644, self);
+             return dir / longName;
+         },
+         true,
+         {longName},
+         noCheck},
+        {"a writable file in a read-only folder is written in place",
+         true,
+         [&](const fs::path& dir) {
+             makeFile(dir / "file.png", 0644, other);
+             fs::permissions(dir, fs::perms(0555));
+             return dir / "file.png";
+         },
+         true,
+         {"file.png"},
+         [&](const fs::path& dir, const struct stat& before) {
+             sameInode(dir / "file.png", before);
+             modeAndOwner(dir / "file.png", 0644, other);
+         }},
+        {"a file we may not write, in a folder we may, is refused",
+         true,
+         [&](const fs::path& dir) {
+             makeFile(dir / "theirs.png", 0444, self);
+             fs::permissions(dir, fs::perms(0777));
+             return dir / "theirs.png";
+         },
+         false,
+         {"theirs.png"},
+         [&](const fs::path& dir, const struct stat& before) {
+             sameInode(dir / "theirs.png", before);
+             modeAndOwner(dir / "theirs.png", 0444, self);
+         }},
+        // A sticky folder lets the writer create files but not rename over another user's.
+        {"another user's writable file in a sticky folder keeps its owner",
+         true,
+         [&](const fs::path& dir) {
+             makeFile(dir / "shared.png", 0666, self);
+             fs::permissions(dir, fs::perms(01777));
+             return dir / "shared.png";
+         },
+         true,
+         {"shared.png"},
+         [&](const fs::path& dir, const struct stat&) {
+             modeAndOwner(dir / "shared.png", 0666, self);
+         }},
+        {"a folder is refused",
+         false,
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "taken.png");
+             return dir / "taken.png";
+         },
+         false,
+         {"taken.png"},
+         [](const fs::path& dir, const struct stat&) {
+             EXPECT_TRUE(fs::is_empty(dir / "taken.png"));
+         }},
+        {"a missing folder is refused",
+         false,
+         [](const fs::path& dir) { return dir / "missing" / "new.png"; },
+         false,
+         {},
+         noCheck},
+    };
+
+    for (const bool withoutUnnamedFiles : {false, true}) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const TargetCase& c = cases[i];
+            SCOPED_TRACE(std::string(c.what) +
+                         (withoutUnnamedFiles ? ", without unnamed files" : ""));
+            const fs::path dir =
+                folder / ((withoutUnnamedFiles ? "named_" : "unnamed_") + std::to_string(i));
+            fs::create_directory(dir);
+            fs::permissions(dir, fs::perms(0755));
+            const fs::path target = c.make(dir);
+            const struct stat before = statOf(target);
+
+            ChildProcess::Options options;
+            options.unprivileged = c.unprivileged;
+            options.withoutUnnamedFiles = withoutUnnamedFiles;
+            const ChildProcess::Result result = ChildProcess::run(
+                [&] {
+                    ::umask(027);
+                    return SafeFileWriter::write(target.c_str(), NEW_BYTES.data(), NEW_BYTES.size())
+                               ? 0
+                               : 1;
+                },
+                options);
+            EXPECT_FALSE(result.timedOut) << "the write hung";
+            EXPECT_TRUE(result.exitedWith(c.written ? 0 : 1)) << "wait status " << result.status;
+
+            EXPECT_EQ(entries(dir), c.entriesAfter);
+            if (S_ISREG(statOf(target).st_mode)) {
+                EXPECT_EQ(contents(readFile(target)),
+                          c.written ? "the new bytes" : "the old bytes");
+            }
+            c.check(dir, before);
+        }
+    }
+}
+
+TEST_F(SafeFileWriterTest, ArgumentsThatNameNothing) {
+    const Bytes byte{1};
+    EXPECT_FALSE(SafeFileWriter::write(nullptr, byte.data(), byte.size()));
+    EXPECT_FALSE(SafeFileWriter::write((folder / "x").c_str(), nullptr, 1));
+    EXPECT_FALSE(SafeFileWriter::write((folder.string() + "/").c_str(), byte.data(), 1));
+    EXPECT_TRUE(entries(folder).empty());
+    // Nothing to write is still a file.
+    EXPECT_TRUE(SafeFileWriter::write((folder / "empty").c_str(), nullptr, 0));
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"empty"});
+    EXPECT_EQ(fs::file_size(folder / "empty"), 0u);
+}
