@@ -8,12 +8,14 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${DEMO_BUILD_ROOT:-$root/build}"
 mkdir -p "$out"
 bash "$root/scripts/install-deps.sh"
+# The glTF validator exists only on npm: into the build tree, beside the two builds.
+bash "$root/scripts/install-node-tools.sh" "$out/node"
 
 jobs="$(nproc)"
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 
 echo "== optimised build =="
-bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release
+bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DDEMO_NODE_PREFIX="$out/node"
 (cd "$out/release" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build =="
@@ -21,5 +23,5 @@ export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 bash "$root/scripts/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DDEMO_SANITIZE=ON -DDEMO_FUZZ=ON -DDEMO_BENCH=OFF
+    -DDEMO_SANITIZE=ON -DDEMO_FUZZ=ON -DDEMO_BENCH=OFF -DDEMO_NODE_PREFIX="$out/node"
 (cd "$out/sanitize" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
