@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -19,45 +20,48 @@ const char* const NO_ERROR_TEXT = "No error.";
 
 enum class LoadResult { Ok, Unreadable, TooLarge };
 
-// Reads at most `limit` bytes; a file with more is refused before its bytes are read when its
-// size is known (regular files), and as soon as the limit is passed otherwise (pipes), so a
-// huge file never has to fit in memory.
-LoadResult loadFile(const char* fileName, std::size_t limit, std::vector<unsigned char>& bytes) {
-    const int fd = ::open(fileName, O_RDONLY | O_CLOEXEC);
+// Reads a whole regular file of at most `limit` bytes into `bytes`, in one buffer of the size
+// fstat gives: a file that grows meanwhile is read only up to that size, one that shrinks only
+// as far as it goes. Nothing else is read: a FIFO, a device, a folder or a socket could block
+// for ever or never end, and none of them holds an image.
+LoadResult loadFile(const char* fileName, std::size_t limit,
+                    std::unique_ptr<unsigned char[]>& bytes, std::size_t& size) {
+    size = 0;
+    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes.
+    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
         return LoadResult::Unreadable;
     }
-    LoadResult result = LoadResult::Ok;
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
-        if (static_cast<unsigned long long>(info.st_size) > limit) {
-            ::close(fd);
-            return LoadResult::TooLarge;
-        }
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return LoadResult::Unreadable;
     }
-    unsigned char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (static_cast<unsigned long long>(info.st_size) > limit) {
+        ::close(fd);
+        return LoadResult::TooLarge;
+    }
+    const std::size_t expected = static_cast<std::size_t>(info.st_size);
+    bytes = std::make_unique_for_overwrite<unsigned char[]>(expected);
+    LoadResult result = LoadResult::Ok;
+    while (size < expected) {
+        const ssize_t got = ::read(fd, bytes.get() + size, expected - size);
         if (got < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            result = LoadResult::Unreadable; // a directory ends up here (EISDIR)
+            result = LoadResult::Unreadable;
             break;
         }
         if (got == 0) {
             break;
         }
-        if (bytes.size() + static_cast<std::size_t>(got) > limit) {
-            result = LoadResult::TooLarge; // the file grew, or it is not a regular file
-            break;
-        }
-        bytes.insert(bytes.end(), chunk, chunk + got);
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
     if (result != LoadResult::Ok) {
-        std::vector<unsigned char>().swap(bytes);
+        bytes.reset();
+        size = 0;
     }
     return result;
 }
@@ -131,18 +135,19 @@ bool Png::read(const char* fileName) {
         errorMessage = "File name is not defined (NULL pointer).";
         return false;
     }
-    std::vector<unsigned char> bytes;
-    const LoadResult loaded = loadFile(fileName, MAX_FILE_BYTES, bytes);
+    std::unique_ptr<unsigned char[]> bytes;
+    std::size_t size = 0;
+    const LoadResult loaded = loadFile(fileName, MAX_FILE_BYTES, bytes, size);
     if (loaded == LoadResult::TooLarge) {
         // The file exists and could be opened; it is refused as an image, so the decode text
         // (with our own code) tells the user more than the open failure would.
         return failDecode(ERROR_FILE_TOO_LARGE);
     }
-    if (loaded == LoadResult::Unreadable || bytes.empty()) {
+    if (loaded == LoadResult::Unreadable || size == 0) {
         errorMessage = "Failed to open the PNG file to read.";
         return false;
     }
-    return decode(bytes.data(), bytes.size());
+    return decode(bytes.get(), size);
 }
 
 bool Png::decode(const unsigned char* bytes, std::size_t size) {
@@ -158,8 +163,7 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
     unsigned w = 0;
     unsigned h = 0;
     unsigned error = lodepng_inspect(&w, &h, &state, bytes, size);
-    if (!error &&
-        (w > MAX_DIMENSION || h > MAX_DIMENSION || std::size_t{w} * h * 4 > MAX_DECODED_BYTES)) {
+    if (!error && std::uint64_t{w} * h * 4 > MAX_DECODED_BYTES) {
         error = ERROR_IMAGE_TOO_LARGE;
     }
     unsigned char* pixels = nullptr;

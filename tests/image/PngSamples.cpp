@@ -76,12 +76,15 @@ Bytes PngSamples::chunk(const char* type, const Bytes& data) {
     return out;
 }
 
-Bytes PngSamples::headerOnly(unsigned width, unsigned height) {
+Bytes PngSamples::headerOnly(unsigned width, unsigned height, LodePNGColorType type,
+                             unsigned bitDepth) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
     putBigEndian(ihdr, width);
     putBigEndian(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, deflate, no filter, no interlace
+    // Deflate, no filter, no interlace.
+    ihdr.insert(ihdr.end(),
+                {static_cast<unsigned char>(bitDepth), static_cast<unsigned char>(type), 0, 0, 0});
     const Bytes one = {0};
     unsigned char* z = nullptr;
     std::size_t zSize = 0;
@@ -153,14 +156,17 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
     }
     ok("interlaced grey8", encode(adamGrey, 11, 10, LCT_GREY, 8, true), 11, 10, adamGreyRgba);
 
-    // Our own size limits, checked on the header: the edges pass, one pixel more is refused.
-    ok("16384 wide", encodeRgba(Bytes(16384 * 4, 9), 16384, 1), 16384, 1, {});
-    ok("16384 high", encodeRgba(Bytes(16384 * 4, 9), 1, 16384), 1, 16384, {});
-    fails("16385 wide", headerOnly(16385, 1), 1000);
-    fails("16385 high", headerOnly(1, 16385), 1000);
-    fails("16000 x 16000", headerOnly(16000, 16000), 1000);
-    // Within both dimension limits, one row over 256 MiB of RGBA.
+    // Our one size limit, 256 MiB of RGBA, checked on the header: any shape within it passes,
+    // one row more is refused, and the file's own bit depth does not count.
+    ok("16385 wide", encodeRgba(Bytes(16385 * 4, 9), 16385, 1), 16385, 1, Bytes(16385 * 4, 9));
+    ok("16385 high", encodeRgba(Bytes(16385 * 4, 9), 1, 16385), 1, 16385, Bytes(16385 * 4, 9));
+    // The largest accepted header gets past the limit to the codec, which then finds the tiny
+    // pixel stream too short for it.
+    fails("16384 x 4096, header only", headerOnly(16384, 4096), 91);
+    fails("16384 x 4097", headerOnly(16384, 4097), 1000);
     fails("8192 x 8193", headerOnly(8192, 8193), 1000);
+    fails("16000 x 16000", headerOnly(16000, 16000), 1000);
+    fails("16384 x 16384 1-bit grey", headerOnly(16384, 16384, LCT_GREY, 1), 1000);
 
     // The codec's own numbers.
     const Bytes good = encodeRgba(noise(32 * 32 * 4, 11), 32, 32);

@@ -36,9 +36,10 @@ public:
 
     // Length, type, data and CRC of one chunk.
     static Bytes chunk(const char* type, const Bytes& data);
-    // Signature and an 8-bit RGBA IHDR declaring the size, a tiny IDAT and IEND: a well-formed
-    // file whose pixel data does not match its header.
-    static Bytes headerOnly(unsigned width, unsigned height);
+    // Signature and an IHDR declaring the size (8-bit RGBA unless told otherwise), a tiny IDAT
+    // and IEND: a well-formed file whose pixel data does not match its header.
+    static Bytes headerOnly(unsigned width, unsigned height, LodePNGColorType type = LCT_RGBA,
+                            unsigned bitDepth = 8);
 
     static std::string decodeFailure(unsigned code);
 

@@ -12,8 +12,13 @@
 #include <vector>
 
 #include <csignal>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -119,9 +124,21 @@ TEST_F(PngFiles, DecodeTable) {
     }
 }
 
+// Only regular files are read: the others could block for ever (a FIFO without a writer) or
+// never end (/dev/zero). The alarm turns a read that blocks into a failing test, not a hang.
 TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
     const fs::path empty = folder / "empty.png";
     writeFile(empty, {});
+    const fs::path fifo = folder / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketFile = folder / "socket.png";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketFile.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketFile.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const struct {
         const char* name;
         const char* fileName;
@@ -131,7 +148,11 @@ TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
         {"missing file", "no/such/file.png", OPEN_FAILURE},
         {"zero-byte file", empty.c_str(), OPEN_FAILURE},
         {"a folder", folder.c_str(), OPEN_FAILURE},
+        {"a FIFO without a writer", fifo.c_str(), OPEN_FAILURE},
+        {"an endless device", "/dev/zero", OPEN_FAILURE},
+        {"a socket", socketFile.c_str(), OPEN_FAILURE},
     };
+    ::alarm(10);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Png png;
@@ -139,6 +160,26 @@ TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
         EXPECT_EQ(png.getErrorMessage(), c.message);
         expectEmpty(png);
     }
+    ::alarm(0);
+    ::close(listener);
+}
+
+// A FIFO whose writer has sent a whole valid image is still not read: what the open found
+// decides, not what the bytes are.
+TEST_F(PngFiles, FifoWithAnImageIsRefused) {
+    const fs::path fifo = folder / "fed.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK); // keeps the FIFO open
+    ASSERT_GE(writer, 0);
+    const Bytes image = PngSamples::encodeRgba({1, 2, 3, 4}, 1, 1);
+    ASSERT_EQ(::write(writer, image.data(), image.size()), ssize_t(image.size()));
+    ::alarm(10);
+    Png png;
+    EXPECT_FALSE(png.read(fifo.c_str()));
+    ::alarm(0);
+    EXPECT_EQ(png.getErrorMessage(), OPEN_FAILURE);
+    expectEmpty(png);
+    ::close(writer);
 }
 
 // A tiny file declaring a huge image must be refused from its header, not after allocating
