@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
-// A PNG image held in memory as 8-bit RGBA, read from and written to files with LodePNG.
+// A PNG image held in memory as 8-bit RGBA, read from and written to files with LodePNG; the
+// compressed pixel data of the files read is inflated by libdeflate.
 //
 // Pixels: rows from the top of the image down, each row left to right, four bytes per pixel
 // (red, green, blue, alpha), no padding between rows; the image is never flipped.
@@ -76,17 +77,23 @@ public:
     int getHeight() const { return height; }
     int getBitCount() const { return bitCount; }
     std::size_t getDataSize() const { return dataSize; }
-    // First pixel byte; null while there is no image.
-    const unsigned char* getData() const { return data.empty() ? nullptr : data.data(); }
+    // First pixel byte, owned by the object; null while there is no image.
+    const unsigned char* getData() const { return data.get(); }
     const std::string& getErrorMessage() const { return errorMessage; }
 
 private:
+    // The pixels are the codec's own buffer, taken over as it is, so they go back with free.
+    struct FreePixels {
+        void operator()(unsigned char* pixels) const;
+    };
+    using Pixels = std::unique_ptr<unsigned char, FreePixels>;
+
     bool failDecode(unsigned code);
 
     int width;
     int height;
     int bitCount;
     std::size_t dataSize;
-    std::vector<unsigned char> data;
+    Pixels data; // dataSize bytes
     std::string errorMessage;
 };

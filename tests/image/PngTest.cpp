@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,6 +120,91 @@ TEST_F(PngFiles, DecodeTable) {
                 expectImage(*png, c.width, c.height, c.rgba);
             } else {
                 expectEmpty(*png);
+            }
+        }
+    }
+}
+
+// The pixels must be exactly what LodePNG's own conversion to 8-bit RGBA gives, for every
+// colour type and depth, plain and interlaced, with and without transparency: sizes with
+// partial bytes per row, uneven and empty Adam7 passes.
+TEST(Png, DecodesLikeLodePngsRgbaConversion) {
+    const struct {
+        LodePNGColorType type;
+        std::vector<unsigned> depths;
+    } modes[] = {
+        {LCT_GREY, {1, 2, 4, 8, 16}}, {LCT_RGB, {8, 16}},  {LCT_PALETTE, {1, 2, 4, 8}},
+        {LCT_GREY_ALPHA, {8, 16}},    {LCT_RGBA, {8, 16}},
+    };
+    const struct { unsigned width, height; } sizes[] = {{1, 1}, {3, 2}, {13, 11}, {37, 5}};
+    unsigned seed = 1;
+    for (const auto& mode : modes) {
+        for (unsigned depth : mode.depths) {
+            for (const auto& size : sizes) {
+                for (bool interlaced : {false, true}) {
+                    for (bool transparency : {false, true}) {
+                        if (transparency &&
+                            (mode.type == LCT_GREY_ALPHA || mode.type == LCT_RGBA)) {
+                            continue; // alpha of their own, no tRNS allowed
+                        }
+                        SCOPED_TRACE(testing::Message()
+                                     << "type " << mode.type << ", depth " << depth << ", "
+                                     << size.width << " x " << size.height
+                                     << (interlaced ? ", interlaced" : "")
+                                     << (transparency ? ", tRNS" : ""));
+                        LodePNGColorMode raw = lodepng_color_mode_make(mode.type, depth);
+                        Bytes pixels(lodepng_get_raw_size(size.width, size.height, &raw));
+                        for (unsigned char& b : pixels) {
+                            seed = seed * 1103515245u + 12345u;
+                            b = static_cast<unsigned char>(seed >> 16);
+                        }
+                        PngSamples::Palette palette;
+                        if (mode.type == LCT_PALETTE) {
+                            // Every index the noise can hold has a colour; the indices of
+                            // 8-bit noise can all occur.
+                            for (unsigned i = 0; i < (1u << depth); ++i) {
+                                palette.rgba.insert(
+                                    palette.rgba.end(),
+                                    {static_cast<unsigned char>(i * 7),
+                                     static_cast<unsigned char>(255 - i),
+                                     static_cast<unsigned char>(i * 3),
+                                     static_cast<unsigned char>(transparency ? i * 5 : 255)});
+                            }
+                        }
+                        // The key is the first pixel's value, so that it matches somewhere.
+                        unsigned key[3] = {0, 0, 0};
+                        const bool keyed = transparency && mode.type != LCT_PALETTE;
+                        if (keyed) {
+                            const unsigned channels = mode.type == LCT_RGB ? 3 : 1;
+                            for (unsigned c = 0; c < channels; ++c) {
+                                key[c] = depth == 16  ? pixels[2 * c] << 8 | pixels[2 * c + 1]
+                                         : depth == 8 ? pixels[c]
+                                                      : pixels[0] >> (8 - depth);
+                            }
+                            if (channels == 1) {
+                                key[1] = key[2] = key[0];
+                            }
+                        }
+                        const Bytes file = PngSamples::encode(
+                            pixels, size.width, size.height, mode.type, depth, interlaced,
+                            mode.type == LCT_PALETTE ? &palette : nullptr, keyed ? key : nullptr);
+                        ASSERT_FALSE(file.empty());
+
+                        unsigned char* expected = nullptr;
+                        unsigned w = 0;
+                        unsigned h = 0;
+                        ASSERT_EQ(lodepng_decode32(&expected, &w, &h, file.data(), file.size()),
+                                  0u);
+                        const Bytes reference(expected, expected + std::size_t{w} * h * 4);
+                        std::free(expected);
+                        if (keyed) {
+                            EXPECT_EQ(reference[3], 0) << "the key does not match the first pixel";
+                        }
+                        Png png;
+                        ASSERT_TRUE(png.decode(file.data(), file.size())) << png.getErrorMessage();
+                        expectImage(png, int(w), int(h), reference);
+                    }
+                }
             }
         }
     }
