@@ -4,10 +4,12 @@
 #include <lodepng.h>
 
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
 
@@ -110,22 +112,29 @@ unsigned inflateZlib(unsigned char** out, std::size_t* outSize, const unsigned c
 // 8-bit RGB to RGBA; a pixel of the file's transparent colour, if it names one, gets alpha 0.
 void widenRgb(const unsigned char* rgb, std::size_t pixelCount, const LodePNGColorMode& mode,
               unsigned char* rgba) {
+    std::size_t i = 0;
     if (!mode.key_defined) {
-        for (std::size_t i = 0; i < pixelCount; ++i, rgb += 3, rgba += 4) {
-            rgba[0] = rgb[0];
-            rgba[1] = rgb[1];
-            rgba[2] = rgb[2];
-            rgba[3] = 255;
+        // Four bytes at a time, which the compiler turns into vector shuffles: the fourth byte
+        // read is the next pixel's red, replaced by the alpha. The last pixel has no next one
+        // to read from and is done byte by byte below.
+        constexpr std::uint32_t ALPHA_BYTE =
+            std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
+        for (; i + 1 < pixelCount; ++i) {
+            std::uint32_t pixel = 0;
+            std::memcpy(&pixel, rgb + 3 * i, 4);
+            pixel |= ALPHA_BYTE;
+            std::memcpy(rgba + 4 * i, &pixel, 4);
         }
-        return;
     }
-    for (std::size_t i = 0; i < pixelCount; ++i, rgb += 3, rgba += 4) {
-        rgba[0] = rgb[0];
-        rgba[1] = rgb[1];
-        rgba[2] = rgb[2];
+    for (; i < pixelCount; ++i) {
+        const unsigned char* in = rgb + 3 * i;
+        unsigned char* out = rgba + 4 * i;
+        out[0] = in[0];
+        out[1] = in[1];
+        out[2] = in[2];
         const bool transparent =
-            rgb[0] == mode.key_r && rgb[1] == mode.key_g && rgb[2] == mode.key_b;
-        rgba[3] = transparent ? 0 : 255;
+            mode.key_defined && in[0] == mode.key_r && in[1] == mode.key_g && in[2] == mode.key_b;
+        out[3] = transparent ? 0 : 255;
     }
 }
 
