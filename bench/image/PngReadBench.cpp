@@ -86,8 +86,8 @@ bool libpngRead(Pixels* out) {
     }
     image.format = PNG_FORMAT_RGBA;
     const std::size_t size = PNG_IMAGE_SIZE(image);
-    unsigned char* pixels = size == GRID_BYTES ? static_cast<unsigned char*>(std::malloc(size))
-                                               : nullptr;
+    unsigned char* pixels =
+        size == GRID_BYTES ? static_cast<unsigned char*>(std::malloc(size)) : nullptr;
     const bool ok = pixels && png_image_finish_read(&image, nullptr, pixels, 0, nullptr);
     if (!ok) {
         png_image_free(&image);
@@ -104,8 +104,8 @@ bool lodepngDecodeFile(Pixels* out) {
     unsigned char* pixels = nullptr;
     unsigned w = 0;
     unsigned h = 0;
-    const bool ok = lodepng_decode32_file(&pixels, &w, &h, GRID) == 0 &&
-                    std::size_t{w} * h * 4 == GRID_BYTES;
+    const bool ok =
+        lodepng_decode32_file(&pixels, &w, &h, GRID) == 0 && std::size_t{w} * h * 4 == GRID_BYTES;
     benchmark::DoNotOptimize(pixels);
     if (ok && out) {
         out->assign(pixels, pixels + GRID_BYTES);
