@@ -47,5 +47,7 @@ function(demo_install_package)
     install(FILES "${PROJECT_BINARY_DIR}/TrefoilKnotsConfig.cmake"
                   "${PROJECT_BINARY_DIR}/TrefoilKnotsConfigVersion.cmake"
                   "${PROJECT_SOURCE_DIR}/cmake/FindLodePNG.cmake"
+                  "${PROJECT_SOURCE_DIR}/cmake/FindLibdeflate.cmake"
+                  "${PROJECT_SOURCE_DIR}/cmake/SystemLibrary.cmake"
             DESTINATION "${DEMO_INSTALL_CMAKEDIR}")
 endfunction()

@@ -1,10 +1,11 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
-// A PNG image held in memory as 8-bit RGBA, read from and written to files with LodePNG.
+// A PNG image held in memory as 8-bit RGBA, read from and written to files with LodePNG; the
+// compressed pixel data of the files read is inflated by libdeflate.
 //
 // Pixels: rows from the top of the image down, each row left to right, four bytes per pixel
 // (red, green, blue, alpha), no padding between rows; the image is never flipped.
@@ -15,7 +16,8 @@
 // Failures give a false result and a text in getErrorMessage(); nothing is thrown or printed
 // (except by printSelf). Texts:
 //   read: "File name is not defined (NULL pointer)."
-//         "Failed to open the PNG file to read."  (missing, unreadable or empty file)
+//         "Failed to open the PNG file to read."  (missing, unreadable or empty file, or not a
+//         regular file: a FIFO, device, folder or socket is refused without reading from it)
 //         "Failed to decode PNG file [code:N]."  N is LodePNG's error number (1 to 115 in the
 //         version we build with), or one of our own codes below, which LodePNG never uses.
 //   save: "File name is not specified (NULL pointer)."  (null name or null pixels)
@@ -26,15 +28,18 @@
 //   both: "No error." on success.
 class Png {
 public:
+    // The one size limit of this class: the largest image, counted as its RGBA pixels
+    // (width x height x 4 bytes), that it handles. Any shape within it is fine (16385 x 1 as
+    // well as 16384 x 4096); the file's own colour type and bit depth do not count.
+    static constexpr std::size_t MAX_DECODED_BYTES = 256u << 20; // 256 MiB of RGBA
+
     // Our decode-failure codes, outside LodePNG's range.
-    // The header declares a width or height above MAX_DIMENSION, or the RGBA pixels would take
-    // more than MAX_DECODED_BYTES. Refused before any pixel memory is allocated.
+    // The header declares an image whose RGBA pixels would take more than MAX_DECODED_BYTES.
+    // Refused before any pixel memory is allocated.
     static constexpr unsigned ERROR_IMAGE_TOO_LARGE = 1000;
     // The file is larger than MAX_FILE_BYTES. Refused before the file is read.
     static constexpr unsigned ERROR_FILE_TOO_LARGE = 1001;
 
-    static constexpr unsigned MAX_DIMENSION = 16384;             // pixels
-    static constexpr std::size_t MAX_DECODED_BYTES = 256u << 20; // 256 MiB of RGBA
     // A file holding the largest accepted image without compression is a little larger than
     // the image itself; anything bigger than this cannot be an image we accept.
     static constexpr std::size_t MAX_FILE_BYTES = MAX_DECODED_BYTES + (16u << 20);
@@ -43,7 +48,9 @@ public:
     ~Png();
 
     // Reads and decodes the file. Replaces the whole state: on failure width, height, bit count
-    // and data size are 0 and the data is empty. fileName may be null (refused).
+    // and data size are 0 and the data is empty. fileName may be null (refused). Only a regular
+    // file is read, never blocking on the open, and only as many bytes as its size said when
+    // it was opened.
     bool read(const char* fileName);
 
     // The second half of read: decodes PNG bytes already in memory, with the same checks, the
@@ -71,17 +78,23 @@ public:
     int getHeight() const { return height; }
     int getBitCount() const { return bitCount; }
     std::size_t getDataSize() const { return dataSize; }
-    // First pixel byte; null while there is no image.
-    const unsigned char* getData() const { return data.empty() ? nullptr : data.data(); }
+    // First pixel byte, owned by the object; null while there is no image.
+    const unsigned char* getData() const { return data.get(); }
     const std::string& getErrorMessage() const { return errorMessage; }
 
 private:
+    // The pixels are the codec's own buffer, taken over as it is, so they go back with free.
+    struct FreePixels {
+        void operator()(unsigned char* pixels) const;
+    };
+    using Pixels = std::unique_ptr<unsigned char, FreePixels>;
+
     bool failDecode(unsigned code);
 
     int width;
     int height;
     int bitCount;
     std::size_t dataSize;
-    std::vector<unsigned char> data;
+    Pixels data; // dataSize bytes
     std::string errorMessage;
 };

@@ -1,15 +1,17 @@
-// Question: what does Png::read cost for the program's grid texture (4096 x 512), beside the
-// codec it wraps and beside libpng? Png::read is the figure; the baselines in the same run are
-// LodePNG decoding from memory (the codec alone), LodePNG loading the file and decoding
-// (what Png::read adds: our size checks, the header inspection and the copy into its vector)
-// and libpng's simplified API reading the same file into RGBA.
-// Read the ratios Png_Read / each baseline from one run.
+// Question: how fast is Png::read on the program's grid texture (4096 x 512, 8-bit RGB) beside
+// the other PNG decoders at hand, each reading the same file into 8-bit RGBA in the same
+// binary: stb_image, libspng, libpng's simplified API and LodePNG on its own (the codec Png
+// wraps, with its own inflate and colour conversion)? Read the ratios Png_Read / each baseline
+// from one run. Before timing, every decoder's pixels are checked against LodePNG's.
 #include "image/Png.h"
 
 #include <benchmark/benchmark.h>
 #include <lodepng.h>
 #include <png.h>
+#include <spng.h>
+#include <stb/stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -17,93 +19,141 @@
 namespace {
 
 const char* const GRID = GRID_IMAGE_PATH;
-constexpr std::size_t GRID_BYTES = 4096 * 512 * 4;
+constexpr unsigned GRID_WIDTH = 4096;
+constexpr unsigned GRID_HEIGHT = 512;
+constexpr std::size_t GRID_BYTES = std::size_t{GRID_WIDTH} * GRID_HEIGHT * 4;
 
-void checkSize(benchmark::State& state, unsigned w, unsigned h) {
-    if (std::size_t{w} * h * 4 != GRID_BYTES) {
-        state.SkipWithError("the grid image did not decode to 4096 x 512");
+using Pixels = std::vector<unsigned char>;
+
+// Each decoder reads the whole file and gives its RGBA pixels, or an empty vector on failure.
+// The copy into the vector is outside the timed loops below, which time the decoders' own
+// calls only.
+
+bool pngRead(Pixels* out) {
+    Png png;
+    if (!png.read(GRID) || png.getDataSize() != GRID_BYTES) {
+        return false;
     }
+    benchmark::DoNotOptimize(png.getData());
+    if (out) {
+        out->assign(png.getData(), png.getData() + png.getDataSize());
+    }
+    return true;
 }
 
-void Png_Read(benchmark::State& state) {
-    for (auto _ : state) {
-        Png png;
-        if (!png.read(GRID)) {
-            state.SkipWithError(png.getErrorMessage().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(png.getData());
-        checkSize(state, png.getWidth(), png.getHeight());
+bool stbLoad(Pixels* out) {
+    int w = 0;
+    int h = 0;
+    int channels = 0;
+    unsigned char* pixels = stbi_load(GRID, &w, &h, &channels, 4);
+    const bool ok = pixels && std::size_t(w) * h * 4 == GRID_BYTES;
+    benchmark::DoNotOptimize(pixels);
+    if (ok && out) {
+        out->assign(pixels, pixels + GRID_BYTES);
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * GRID_BYTES);
+    stbi_image_free(pixels);
+    return ok;
 }
 
-void LodePng_DecodeFromMemory(benchmark::State& state) {
-    unsigned char* file = nullptr;
-    std::size_t fileSize = 0;
-    if (lodepng_load_file(&file, &fileSize, GRID) != 0) {
-        state.SkipWithError("cannot load the grid image");
-        return;
+bool spngDecode(Pixels* out) {
+    std::FILE* file = std::fopen(GRID, "rb");
+    if (!file) {
+        return false;
     }
-    for (auto _ : state) {
-        unsigned char* pixels = nullptr;
-        unsigned w = 0, h = 0;
-        const unsigned error = lodepng_decode32(&pixels, &w, &h, file, fileSize);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
-        if (error) {
-            state.SkipWithError(lodepng_error_text(error));
-            break;
-        }
-        checkSize(state, w, h);
+    spng_ctx* context = spng_ctx_new(0);
+    bool ok = context && spng_set_png_file(context, file) == 0;
+    std::size_t size = 0;
+    ok = ok && spng_decoded_image_size(context, SPNG_FMT_RGBA8, &size) == 0 && size == GRID_BYTES;
+    // Allocated per read, like the other decoders' buffers.
+    unsigned char* pixels = ok ? static_cast<unsigned char*>(std::malloc(size)) : nullptr;
+    ok = pixels && spng_decode_image(context, pixels, size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+    benchmark::DoNotOptimize(pixels);
+    if (ok && out) {
+        out->assign(pixels, pixels + size);
     }
-    std::free(file);
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * GRID_BYTES);
+    std::free(pixels);
+    spng_ctx_free(context);
+    std::fclose(file);
+    return ok;
 }
 
-void LodePng_LoadFileAndDecode(benchmark::State& state) {
-    for (auto _ : state) {
-        unsigned char* pixels = nullptr;
-        unsigned w = 0, h = 0;
-        const unsigned error = lodepng_decode32_file(&pixels, &w, &h, GRID);
-        benchmark::DoNotOptimize(pixels);
-        std::free(pixels);
-        if (error) {
-            state.SkipWithError(lodepng_error_text(error));
-            break;
-        }
-        checkSize(state, w, h);
+bool libpngRead(Pixels* out) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, GRID)) {
+        return false;
     }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * GRID_BYTES);
+    image.format = PNG_FORMAT_RGBA;
+    const std::size_t size = PNG_IMAGE_SIZE(image);
+    unsigned char* pixels =
+        size == GRID_BYTES ? static_cast<unsigned char*>(std::malloc(size)) : nullptr;
+    const bool ok = pixels && png_image_finish_read(&image, nullptr, pixels, 0, nullptr);
+    if (!ok) {
+        png_image_free(&image);
+    }
+    benchmark::DoNotOptimize(pixels);
+    if (ok && out) {
+        out->assign(pixels, pixels + size);
+    }
+    std::free(pixels);
+    return ok;
 }
 
-void LibPng_ReadFile(benchmark::State& state) {
+bool lodepngDecodeFile(Pixels* out) {
+    unsigned char* pixels = nullptr;
+    unsigned w = 0;
+    unsigned h = 0;
+    const bool ok =
+        lodepng_decode32_file(&pixels, &w, &h, GRID) == 0 && std::size_t{w} * h * 4 == GRID_BYTES;
+    benchmark::DoNotOptimize(pixels);
+    if (ok && out) {
+        out->assign(pixels, pixels + GRID_BYTES);
+    }
+    std::free(pixels);
+    return ok;
+}
+
+void run(benchmark::State& state, bool (*decoder)(Pixels*)) {
     for (auto _ : state) {
-        png_image image;
-        std::memset(&image, 0, sizeof image);
-        image.version = PNG_IMAGE_VERSION;
-        if (!png_image_begin_read_from_file(&image, GRID)) {
-            state.SkipWithError(image.message);
+        if (!decoder(nullptr)) {
+            state.SkipWithError("the grid image did not decode to 4096 x 512");
             break;
         }
-        image.format = PNG_FORMAT_RGBA;
-        // Allocated per read, like the decoders above.
-        std::vector<unsigned char> out(PNG_IMAGE_SIZE(image));
-        if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
-            state.SkipWithError(image.message);
-            png_image_free(&image);
-            break;
-        }
-        benchmark::DoNotOptimize(out.data());
-        checkSize(state, image.width, image.height);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * GRID_BYTES);
 }
 
 } // namespace
 
-BENCHMARK(Png_Read)->Unit(benchmark::kMillisecond);
-BENCHMARK(LodePng_DecodeFromMemory)->Unit(benchmark::kMillisecond);
-BENCHMARK(LodePng_LoadFileAndDecode)->Unit(benchmark::kMillisecond);
-BENCHMARK(LibPng_ReadFile)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+BENCHMARK_CAPTURE(run, Png_Read, pngRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, StbImage_Load, stbLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, Spng_Decode, spngDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, LibPng_SimplifiedRead, libpngRead)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run, LodePng_DecodeFile, lodepngDecodeFile)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+    const struct {
+        const char* name;
+        bool (*decoder)(Pixels*);
+    } decoders[] = {{"Png::read", pngRead},
+                    {"stb_image", stbLoad},
+                    {"libspng", spngDecode},
+                    {"libpng", libpngRead}};
+    Pixels reference;
+    if (!lodepngDecodeFile(&reference)) {
+        std::fprintf(stderr, "LodePNG cannot decode %s\n", GRID);
+        return 1;
+    }
+    for (const auto& d : decoders) {
+        Pixels pixels;
+        if (!d.decoder(&pixels) || pixels != reference) {
+            std::fprintf(stderr, "%s does not give LodePNG's pixels for %s\n", d.name, GRID);
+            return 1;
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

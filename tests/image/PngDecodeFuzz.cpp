@@ -10,8 +10,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const bool ok = png.decode(bytes, size);
     const bool consistent =
         ok ? png.getBitCount() == 32 && png.getWidth() > 0 && png.getHeight() > 0 &&
-                 png.getWidth() <= int(Png::MAX_DIMENSION) &&
-                 png.getHeight() <= int(Png::MAX_DIMENSION) &&
                  png.getDataSize() == std::size_t(png.getWidth()) * png.getHeight() * 4 &&
                  png.getDataSize() <= Png::MAX_DECODED_BYTES && png.getData() != nullptr &&
                  png.getErrorMessage() == "No error."

@@ -76,20 +76,44 @@ Bytes PngSamples::chunk(const char* type, const Bytes& data) {
     return out;
 }
 
-Bytes PngSamples::headerOnly(unsigned width, unsigned height) {
+Bytes PngSamples::zlib(const Bytes& bytes) {
+    unsigned char* z = nullptr;
+    std::size_t zSize = 0;
+    const unsigned error = lodepng_zlib_compress(&z, &zSize, bytes.data(), bytes.size(),
+                                                 &lodepng_default_compress_settings);
+    Bytes stream;
+    if (!error) {
+        stream.assign(z, z + zSize);
+    }
+    std::free(z);
+    return stream;
+}
+
+Bytes PngSamples::withPixelStream(unsigned width, unsigned height, LodePNGColorType type,
+                                  unsigned bitDepth, const Bytes& zlibStream) {
     Bytes out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     Bytes ihdr;
     putBigEndian(ihdr, width);
     putBigEndian(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA, deflate, no filter, no interlace
-    const Bytes one = {0};
-    unsigned char* z = nullptr;
-    std::size_t zSize = 0;
-    lodepng_zlib_compress(&z, &zSize, one.data(), one.size(), &lodepng_default_compress_settings);
-    const Bytes idat(z, z + zSize);
-    std::free(z);
-    for (const Bytes& c : {chunk("IHDR", ihdr), chunk("IDAT", idat), chunk("IEND", {})}) {
+    // Deflate, no filter, no interlace.
+    ihdr.insert(ihdr.end(),
+                {static_cast<unsigned char>(bitDepth), static_cast<unsigned char>(type), 0, 0, 0});
+    for (const Bytes& c : {chunk("IHDR", ihdr), chunk("IDAT", zlibStream), chunk("IEND", {})}) {
         out.insert(out.end(), c.begin(), c.end());
+    }
+    return out;
+}
+
+Bytes PngSamples::headerOnly(unsigned width, unsigned height, LodePNGColorType type,
+                             unsigned bitDepth) {
+    return withPixelStream(width, height, type, bitDepth, zlib({0}));
+}
+
+Bytes PngSamples::afterHeader(const Bytes& file, const Bytes& chunk) {
+    const std::size_t headerEnd = 8 + 25; // signature, then IHDR's 13 bytes in a chunk
+    Bytes out = file;
+    if (out.size() >= headerEnd) {
+        out.insert(out.begin() + headerEnd, chunk.begin(), chunk.end());
     }
     return out;
 }
@@ -153,14 +177,17 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
     }
     ok("interlaced grey8", encode(adamGrey, 11, 10, LCT_GREY, 8, true), 11, 10, adamGreyRgba);
 
-    // Our own size limits, checked on the header: the edges pass, one pixel more is refused.
-    ok("16384 wide", encodeRgba(Bytes(16384 * 4, 9), 16384, 1), 16384, 1, {});
-    ok("16384 high", encodeRgba(Bytes(16384 * 4, 9), 1, 16384), 1, 16384, {});
-    fails("16385 wide", headerOnly(16385, 1), 1000);
-    fails("16385 high", headerOnly(1, 16385), 1000);
-    fails("16000 x 16000", headerOnly(16000, 16000), 1000);
-    // Within both dimension limits, one row over 256 MiB of RGBA.
+    // Our one size limit, 256 MiB of RGBA, checked on the header: any shape within it passes,
+    // one row more is refused, and the file's own bit depth does not count.
+    ok("16385 wide", encodeRgba(Bytes(16385 * 4, 9), 16385, 1), 16385, 1, Bytes(16385 * 4, 9));
+    ok("16385 high", encodeRgba(Bytes(16385 * 4, 9), 1, 16385), 1, 16385, Bytes(16385 * 4, 9));
+    // The largest accepted header gets past the limit to the codec, which then finds the tiny
+    // pixel stream too short for it.
+    fails("16384 x 4096, header only", headerOnly(16384, 4096), 91);
+    fails("16384 x 4097", headerOnly(16384, 4097), 1000);
     fails("8192 x 8193", headerOnly(8192, 8193), 1000);
+    fails("16000 x 16000", headerOnly(16000, 16000), 1000);
+    fails("16384 x 16384 1-bit grey", headerOnly(16384, 16384, LCT_GREY, 1), 1000);
 
     // The codec's own numbers.
     const Bytes good = encodeRgba(noise(32 * 32 * 4, 11), 32, 32);
@@ -183,15 +210,44 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
     fails("bad IDAT CRC", badDataCrc, 57);
     fails("zero width", headerOnly(0, 4), 93);
     // Ancillary chunks the codec does not know are skipped; an unknown critical one is not.
-    Bytes withChunk(good.begin(), good.begin() + 33);
-    const Bytes privateChunk = chunk("quIt", {1, 2, 3});
-    withChunk.insert(withChunk.end(), privateChunk.begin(), privateChunk.end());
-    withChunk.insert(withChunk.end(), good.begin() + 33, good.end());
-    ok("unknown ancillary chunk", withChunk, 32, 32, noise(32 * 32 * 4, 11));
-    Bytes withCritical(good.begin(), good.begin() + 33);
-    const Bytes criticalChunk = chunk("QUIT", {1, 2, 3});
-    withCritical.insert(withCritical.end(), criticalChunk.begin(), criticalChunk.end());
-    withCritical.insert(withCritical.end(), good.begin() + 33, good.end());
-    fails("unknown critical chunk", withCritical, 69);
+    ok("unknown ancillary chunk", afterHeader(good, chunk("quIt", {1, 2, 3})), 32, 32,
+       noise(32 * 32 * 4, 11));
+    fails("unknown critical chunk", afterHeader(good, chunk("QUIT", {1, 2, 3})), 69);
+
+    // The pixel stream must inflate to exactly the filtered rows the header implies: 2 rows of
+    // a filter byte and 3 x 3 bytes of RGB here.
+    const Bytes rows = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 1, 9, 8, 7, 6, 5, 4, 3, 2, 1};
+    ok("hand-made pixel stream", withPixelStream(3, 2, LCT_RGB, 8, zlib(rows)), 3, 2,
+       {1, 2, 3, 255, 4, 5, 6, 255, 7, 8, 9, 255, 9, 8, 7, 255, 15, 13, 11, 255, 18, 15, 12, 255});
+    fails("pixel stream one byte short",
+          withPixelStream(3, 2, LCT_RGB, 8, zlib(Bytes(rows.begin(), rows.end() - 1))), 91);
+    Bytes longer = rows;
+    longer.push_back(0);
+    fails("pixel stream one byte long", withPixelStream(3, 2, LCT_RGB, 8, zlib(longer)), 91);
+    fails("pixel stream a megabyte long", withPixelStream(1, 1, LCT_RGBA, 8, zlib(Bytes(1 << 20))),
+          91);
+    // A broken stream gets LodePNG's own number for what is wrong with it.
+    fails("empty pixel stream", withPixelStream(3, 2, LCT_RGB, 8, {}), 53); // no zlib header
+    Bytes badAdler = zlib(rows);
+    badAdler.back() ^= 1;
+    fails("bad Adler-32", withPixelStream(3, 2, LCT_RGB, 8, badAdler), 58);
+    Bytes badBlock = zlib(rows);
+    badBlock[2] = 0xFF; // block type 3, which does not exist
+    fails("invalid deflate block", withPixelStream(3, 2, LCT_RGB, 8, badBlock), 20);
+
+    // Text and colour-profile chunks are compressed too, and inflated apart from the pixels.
+    const std::string comment = "made for the decoder's tests";
+    Bytes zText = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
+    const Bytes zComment = zlib(Bytes(comment.begin(), comment.end()));
+    zText.insert(zText.end(), zComment.begin(), zComment.end());
+    Bytes iccp = {'p', 'r', 'o', 'f', 'i', 'l', 'e', 0, 0};
+    const Bytes zProfile = zlib(noise(300, 5));
+    iccp.insert(iccp.end(), zProfile.begin(), zProfile.end());
+    ok("compressed text and profile",
+       afterHeader(afterHeader(good, chunk("zTXt", zText)), chunk("iCCP", iccp)), 32, 32,
+       noise(32 * 32 * 4, 11));
+    Bytes badText = zText;
+    badText[11] = 0xFF; // block type 3 in the text's stream
+    fails("corrupt compressed text", afterHeader(good, chunk("zTXt", badText)), 20);
     return cases;
 }

@@ -36,9 +36,18 @@ public:
 
     // Length, type, data and CRC of one chunk.
     static Bytes chunk(const char* type, const Bytes& data);
-    // Signature and an 8-bit RGBA IHDR declaring the size, a tiny IDAT and IEND: a well-formed
+    // A zlib stream of the bytes, as LodePNG's encoder makes it.
+    static Bytes zlib(const Bytes& bytes);
+    // Signature, an IHDR declaring the size, type and depth (not interlaced), one IDAT holding
+    // the given zlib stream as it is, and IEND: the pixel stream need not fit the header.
+    static Bytes withPixelStream(unsigned width, unsigned height, LodePNGColorType type,
+                                 unsigned bitDepth, const Bytes& zlibStream);
+    // withPixelStream with a one-byte stream, 8-bit RGBA unless told otherwise: a well-formed
     // file whose pixel data does not match its header.
-    static Bytes headerOnly(unsigned width, unsigned height);
+    static Bytes headerOnly(unsigned width, unsigned height, LodePNGColorType type = LCT_RGBA,
+                            unsigned bitDepth = 8);
+    // The file with the chunk inserted right after its IHDR.
+    static Bytes afterHeader(const Bytes& file, const Bytes& chunk);
 
     static std::string decodeFailure(unsigned code);
 

@@ -7,14 +7,20 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include <csignal>
+#include <cstring>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -96,9 +102,106 @@ TEST_F(PngFiles, DecodeTable) {
     }
 }
 
+// The pixels must be exactly what LodePNG's own conversion to 8-bit RGBA gives, for every
+// colour type and depth, plain and interlaced, with and without transparency: sizes with
+// partial bytes per row, uneven and empty Adam7 passes.
+TEST(Png, DecodesLikeLodePngsRgbaConversion) {
+    const struct {
+        LodePNGColorType type;
+        std::vector<unsigned> depths;
+    } modes[] = {
+        {LCT_GREY, {1, 2, 4, 8, 16}}, {LCT_RGB, {8, 16}},  {LCT_PALETTE, {1, 2, 4, 8}},
+        {LCT_GREY_ALPHA, {8, 16}},    {LCT_RGBA, {8, 16}},
+    };
+    const struct { unsigned width, height; } sizes[] = {{1, 1}, {3, 2}, {13, 11}, {37, 5}};
+    unsigned seed = 1;
+    for (const auto& mode : modes) {
+        for (unsigned depth : mode.depths) {
+            for (const auto& size : sizes) {
+                for (bool interlaced : {false, true}) {
+                    for (bool transparency : {false, true}) {
+                        if (transparency &&
+                            (mode.type == LCT_GREY_ALPHA || mode.type == LCT_RGBA)) {
+                            continue; // alpha of their own, no tRNS allowed
+                        }
+                        SCOPED_TRACE(testing::Message()
+                                     << "type " << mode.type << ", depth " << depth << ", "
+                                     << size.width << " x " << size.height
+                                     << (interlaced ? ", interlaced" : "")
+                                     << (transparency ? ", tRNS" : ""));
+                        LodePNGColorMode raw = lodepng_color_mode_make(mode.type, depth);
+                        Bytes pixels(lodepng_get_raw_size(size.width, size.height, &raw));
+                        for (unsigned char& b : pixels) {
+                            seed = seed * 1103515245u + 12345u;
+                            b = static_cast<unsigned char>(seed >> 16);
+                        }
+                        PngSamples::Palette palette;
+                        if (mode.type == LCT_PALETTE) {
+                            // Every index the noise can hold has a colour; the indices of
+                            // 8-bit noise can all occur.
+                            for (unsigned i = 0; i < (1u << depth); ++i) {
+                                palette.rgba.insert(
+                                    palette.rgba.end(),
+                                    {static_cast<unsigned char>(i * 7),
+                                     static_cast<unsigned char>(255 - i),
+                                     static_cast<unsigned char>(i * 3),
+                                     static_cast<unsigned char>(transparency ? i * 5 : 255)});
+                            }
+                        }
+                        // The key is the first pixel's value, so that it matches somewhere.
+                        unsigned key[3] = {0, 0, 0};
+                        const bool keyed = transparency && mode.type != LCT_PALETTE;
+                        if (keyed) {
+                            const unsigned channels = mode.type == LCT_RGB ? 3 : 1;
+                            for (unsigned c = 0; c < channels; ++c) {
+                                key[c] = depth == 16  ? pixels[2 * c] << 8 | pixels[2 * c + 1]
+                                         : depth == 8 ? pixels[c]
+                                                      : pixels[0] >> (8 - depth);
+                            }
+                            if (channels == 1) {
+                                key[1] = key[2] = key[0];
+                            }
+                        }
+                        const Bytes file = PngSamples::encode(
+                            pixels, size.width, size.height, mode.type, depth, interlaced,
+                            mode.type == LCT_PALETTE ? &palette : nullptr, keyed ? key : nullptr);
+                        ASSERT_FALSE(file.empty());
+
+                        unsigned char* expected = nullptr;
+                        unsigned w = 0;
+                        unsigned h = 0;
+                        ASSERT_EQ(lodepng_decode32(&expected, &w, &h, file.data(), file.size()),
+                                  0u);
+                        const Bytes reference(expected, expected + std::size_t{w} * h * 4);
+                        std::free(expected);
+                        if (keyed) {
+                            EXPECT_EQ(reference[3], 0) << "the key does not match the first pixel";
+                        }
+                        Png png;
+                        ASSERT_TRUE(png.decode(file.data(), file.size())) << png.getErrorMessage();
+                        expectImage(png, int(w), int(h), reference);
+                    }
+                }
+            }
+        }
+    }
+}
+
+// Only regular files are read: the others could block for ever (a FIFO without a writer) or
+// never end (/dev/zero). The alarm turns a read that blocks into a failing test, not a hang.
 TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
     const fs::path empty = folder / "empty.png";
     writeFile(empty, {});
+    const fs::path fifo = folder / "fifo.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path socketFile = folder / "socket.png";
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(socketFile.string().size(), sizeof address.sun_path);
+    std::strcpy(address.sun_path, socketFile.c_str());
+    ASSERT_EQ(::bind(listener, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     const struct {
         const char* name;
         const char* fileName;
@@ -108,7 +211,11 @@ TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
         {"missing file", "no/such/file.png", OPEN_FAILURE},
         {"zero-byte file", empty.c_str(), OPEN_FAILURE},
         {"a folder", folder.c_str(), OPEN_FAILURE},
+        {"a FIFO without a writer", fifo.c_str(), OPEN_FAILURE},
+        {"an endless device", "/dev/zero", OPEN_FAILURE},
+        {"a socket", socketFile.c_str(), OPEN_FAILURE},
     };
+    ::alarm(10);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Png png;
@@ -116,6 +223,26 @@ TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
         EXPECT_EQ(png.getErrorMessage(), c.message);
         expectEmpty(png);
     }
+    ::alarm(0);
+    ::close(listener);
+}
+
+// A FIFO whose writer has sent a whole valid image is still not read: what the open found
+// decides, not what the bytes are.
+TEST_F(PngFiles, FifoWithAnImageIsRefused) {
+    const fs::path fifo = folder / "fed.png";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK); // keeps the FIFO open
+    ASSERT_GE(writer, 0);
+    const Bytes image = PngSamples::encodeRgba({1, 2, 3, 4}, 1, 1);
+    ASSERT_EQ(::write(writer, image.data(), image.size()), ssize_t(image.size()));
+    ::alarm(10);
+    Png png;
+    EXPECT_FALSE(png.read(fifo.c_str()));
+    ::alarm(0);
+    EXPECT_EQ(png.getErrorMessage(), OPEN_FAILURE);
+    expectEmpty(png);
+    ::close(writer);
 }
 
 // A tiny file declaring a huge image must be refused from its header, not after allocating
