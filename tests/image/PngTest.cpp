@@ -386,3 +386,38 @@ TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     EXPECT_EQ(after.st_ino, before.st_ino);
     EXPECT_EQ(entries(folder), std::vector<std::string>{"old.png"});
 }
+
+// What save writes at the size limit, read takes back: a row longer than 16384 pixels, and the
+// largest image accepted (256 MiB of pixels, which takes a few seconds).
+TEST_F(PngFiles, SaveAtTheSizeLimitReadsBack) {
+    const struct {
+        const char* what;
+        int width, height;
+    } cases[] = {
+        {"a row of 16385 pixels", 16385, 1},
+        {"the largest image accepted", 8192, 8192},
+    };
+    const fs::path file = folder / "limit.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes pixels(std::size_t(c.width) * c.height * 4, 255);
+        // Varied bytes where a lost, swapped or shifted row or column would show.
+        for (std::size_t i = 0; i < std::size_t(c.width) * 4; ++i) {
+            pixels[i] = static_cast<unsigned char>(i * 7);
+            pixels[pixels.size() - 1 - i] = static_cast<unsigned char>(i * 13);
+        }
+        Png writer;
+        EXPECT_TRUE(writer.save(file.c_str(), c.width, c.height, 4, pixels.data()));
+        EXPECT_EQ(writer.getErrorMessage(), NO_ERROR_TEXT);
+        Png reader;
+        if (!reader.read(file.c_str())) {
+            ADD_FAILURE() << "saved, but not read back: " << reader.getErrorMessage();
+            continue;
+        }
+        EXPECT_EQ(reader.getWidth(), c.width);
+        EXPECT_EQ(reader.getHeight(), c.height);
+        EXPECT_TRUE(reader.getDataSize() == pixels.size() &&
+                    std::equal(pixels.begin(), pixels.end(), reader.getData()))
+            << "the pixels read back differ";
+    }
+}
