@@ -306,6 +306,13 @@ bool Png::save(const char* fileName, int width, int height, int channelCount,
         errorMessage = "Png::save() currently supports 32-bit RGBA data.";
         return false;
     }
+    // What save writes, read must take back; and the encoder would only spend time and memory
+    // on an image that read refuses.
+    if (std::size_t(width) * std::size_t(height) * 4 > MAX_DECODED_BYTES) {
+        errorMessage = "Image too large: its RGBA pixels would take more than " +
+                       std::to_string(MAX_DECODED_BYTES >> 20) + " MiB.";
+        return false;
+    }
 
     LodePNGState state;
     lodepng_state_init(&state);

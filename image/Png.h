@@ -23,6 +23,8 @@
 //   save: "File name is not specified (NULL pointer)."  (null name or null pixels)
 //         "Zero width or height."  (also for negative sizes)
 //         "Png::save() currently supports 32-bit RGBA data."
+//         "Image too large: its RGBA pixels would take more than 256 MiB."  (more than
+//         MAX_DECODED_BYTES, refused before encoding)
 //         "Failed to encode PNG data [code:N]."  N is LodePNG's encoder error number.
 //         "Failed to write the PNG file."
 //   both: "No error." on success.
@@ -59,7 +61,8 @@ public:
     bool decode(const unsigned char* bytes, std::size_t size);
 
     // Writes width x height RGBA pixels (the given ones, not the object's own) to fileName.
-    // pixels must hold width * height * channelCount bytes; only channelCount 4 is supported.
+    // pixels must hold width * height * channelCount bytes; only channelCount 4 is supported, and
+    // the pixels may take at most MAX_DECODED_BYTES, so that read takes back what save writes.
     // The file is written by SafeFileWriter: a symlink is followed, an existing file keeps its
     // mode, owner and links, and a failure leaves it as it was (see there for when that holds
     // and for the targets written in place). A target we may not write is refused.

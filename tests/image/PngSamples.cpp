@@ -16,8 +16,9 @@ void putBigEndian(Bytes& out, unsigned value) {
 
 const char* const NO_ERROR_TEXT = "No error.";
 
-// Deterministic pixel noise, so the interlaced and truncated cases have varied rows.
-Bytes noise(std::size_t count, unsigned seed) {
+} // namespace
+
+PngSamples::Bytes PngSamples::noise(std::size_t count, unsigned seed) {
     Bytes out(count);
     for (auto& b : out) {
         seed = seed * 1103515245u + 12345u;
@@ -25,8 +26,6 @@ Bytes noise(std::size_t count, unsigned seed) {
     }
     return out;
 }
-
-} // namespace
 
 Bytes PngSamples::encode(const Bytes& raw, unsigned width, unsigned height, LodePNGColorType type,
                          unsigned bitDepth, bool interlaced, const Palette* palette,

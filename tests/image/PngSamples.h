@@ -34,6 +34,10 @@ public:
                         const Palette* palette = nullptr, const unsigned* key = nullptr);
     static Bytes encodeRgba(const Bytes& rgba, unsigned width, unsigned height);
 
+    // Deterministic noise: varied rows for the interlaced and truncated cases, and pixels or
+    // file contents that do not compress.
+    static Bytes noise(std::size_t count, unsigned seed);
+
     // Length, type, data and CRC of one chunk.
     static Bytes chunk(const char* type, const Bytes& data);
     // A zlib stream of the bytes, as LodePNG's encoder makes it.

@@ -1,16 +1,19 @@
 #include "image/Png.h"
 
 #include "tests/image/PngSamples.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -30,6 +33,8 @@ namespace {
 
 const std::string NO_ERROR_TEXT = "No error.";
 const std::string OPEN_FAILURE = "Failed to open the PNG file to read.";
+const std::string TOO_LARGE = "Image too large: its RGBA pixels would take more than 256 MiB.";
+const std::string WRITE_FAILURE = "Failed to write the PNG file.";
 
 constexpr auto entries = &TestFolder::entries;
 constexpr auto readFile = &TestFolder::readFile;
@@ -323,6 +328,17 @@ TEST_F(PngFiles, SaveRefusals) {
         {"negative width", name.c_str(), -1, 1, 4, pixel, "Zero width or height."},
         {"3 channels", name.c_str(), 1, 1, 3, pixel,
          "Png::save() currently supports 32-bit RGBA data."},
+        // Refused from the sizes alone: the one pixel passed would be read far past its end.
+        {"too large with 3 channels", name.c_str(), 16384, 4097, 3, pixel,
+         "Png::save() currently supports 32-bit RGBA data."},
+        {"too large with a negative height", name.c_str(), INT_MAX, -1, 4, pixel,
+         "Zero width or height."},
+        {"one row past the limit", name.c_str(), 16384, 4097, 4, pixel, TOO_LARGE},
+        {"one pixel past the limit, one row", name.c_str(), (1 << 26) + 1, 1, 4, pixel, TOO_LARGE},
+        {"one pixel past the limit, one column", name.c_str(), 1, (1 << 26) + 1, 4, pixel,
+         TOO_LARGE},
+        {"a byte count of 2^32, zero in 32 bits", name.c_str(), 65536, 16384, 4, pixel, TOO_LARGE},
+        {"both sides at their largest", name.c_str(), INT_MAX, INT_MAX, 4, pixel, TOO_LARGE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -385,7 +401,7 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
         Png png;
         const fs::path file = folder / "missing" / "out.png";
         EXPECT_FALSE(png.save(file.c_str(), 1, 1, 4, pixel));
-        EXPECT_EQ(png.getErrorMessage(), "Failed to write the PNG file.");
+        EXPECT_EQ(png.getErrorMessage(), WRITE_FAILURE);
         EXPECT_FALSE(fs::exists(folder / "missing"));
         EXPECT_TRUE(entries(folder).empty());
     }
@@ -396,7 +412,7 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
         const fs::path target = folder / "taken.png";
         fs::create_directory(target);
         EXPECT_FALSE(png.save(target.c_str(), 1, 1, 4, pixel));
-        EXPECT_EQ(png.getErrorMessage(), "Failed to write the PNG file.");
+        EXPECT_EQ(png.getErrorMessage(), WRITE_FAILURE);
         EXPECT_EQ(entries(folder), std::vector<std::string>{"taken.png"});
         EXPECT_TRUE(fs::is_directory(target));
     }
@@ -405,12 +421,7 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
     {
         const fs::path file = folder / "kept.png";
         writeFile(file, {'o', 'l', 'd'});
-        Bytes noise(64 * 64 * 4);
-        unsigned seed = 1;
-        for (unsigned char& b : noise) {
-            seed = seed * 1103515245u + 12345u;
-            b = static_cast<unsigned char>(seed >> 16);
-        }
+        const Bytes noise = PngSamples::noise(64 * 64 * 4, 1);
         rlimit saved{};
         ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
         const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN); // write then fails, EFBIG
@@ -422,8 +433,117 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
         ::setrlimit(RLIMIT_FSIZE, &saved);
         std::signal(SIGXFSZ, previousHandler);
         EXPECT_FALSE(written);
-        EXPECT_EQ(png.getErrorMessage(), "Failed to write the PNG file.");
+        EXPECT_EQ(png.getErrorMessage(), WRITE_FAILURE);
         EXPECT_EQ(readFile(file), (Bytes{'o', 'l', 'd'}));
         EXPECT_EQ(entries(folder), (std::vector<std::string>{"kept.png", "taken.png"}));
+    }
+}
+
+// Save goes through the safe writer: a link stays a link, and a file the user may not write is
+// refused with the write text instead of being taken over.
+TEST_F(PngFiles, SaveKeepsWhatTheTargetWas) {
+    const unsigned char pixels[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    const Bytes old = PngSamples::encodeRgba({1, 2, 3, 4}, 1, 1);
+    writeFile(folder / "real.png", old);
+    fs::create_symlink("real.png", folder / "link.png");
+    Png png;
+    EXPECT_TRUE(png.save((folder / "link.png").c_str(), 2, 1, 4, pixels));
+    EXPECT_TRUE(fs::is_symlink(folder / "link.png"));
+    Png reader;
+    EXPECT_TRUE(reader.read((folder / "real.png").c_str()));
+    expectImage(reader, 2, 1, Bytes(pixels, pixels + 8));
+
+    const fs::path theirs = folder / "theirs.png";
+    writeFile(theirs, old);
+    fs::permissions(theirs, fs::perms(0444));
+    fs::permissions(folder, fs::perms(0777));
+    ChildProcess::Options asSomeoneElse;
+    asSomeoneElse.unprivileged = true;
+    const ChildProcess::Result result = ChildProcess::run(
+        [&] {
+            Png saver;
+            const bool saved = saver.save(theirs.c_str(), 2, 1, 4, pixels);
+            return !saved && saver.getErrorMessage() == WRITE_FAILURE ? 0 : 1;
+        },
+        asSomeoneElse);
+    EXPECT_TRUE(result.exitedWith(0)) << "wait status " << result.status;
+    EXPECT_EQ(readFile(theirs), old);
+    EXPECT_EQ(entries(folder), (std::vector<std::string>{"link.png", "real.png", "theirs.png"}));
+}
+
+// A save killed at its worst moment, while the new file is half written, leaves the old file as
+// it was and nothing else in the folder.
+TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
+    const fs::path file = folder / "old.png";
+    const Bytes old = PngSamples::encodeRgba({1, 2, 3, 4}, 1, 1);
+    writeFile(file, old);
+    struct stat before {};
+    ASSERT_EQ(::stat(file.c_str(), &before), 0);
+    const int side = 1024;
+    const Bytes noise = PngSamples::noise(std::size_t(side) * side * 4, 5); // 4 MiB encoded
+    const dev_t device = before.st_dev;
+
+    ChildProcess::Options options;
+    options.timeout = std::chrono::seconds(60);
+    const ChildProcess::Result result = ChildProcess::run(
+        [&] {
+            // Kills this process as soon as one of its files on the folder's device holds a
+            // mebibyte: the new file being written (or the old one, were it overwritten).
+            std::thread([device] {
+                for (;;) {
+                    for (int fd = 3; fd < 256; ++fd) {
+                        struct stat info {};
+                        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
+                            info.st_dev == device && info.st_size >= (1 << 20)) {
+                            ::raise(SIGKILL);
+                        }
+                    }
+                }
+            }).detach();
+            Png png;
+            png.save(file.c_str(), side, side, 4, noise.data());
+            return 0;
+        },
+        options);
+    EXPECT_TRUE(result.killedBy(SIGKILL)) << "not caught writing; wait status " << result.status;
+    EXPECT_EQ(readFile(file), old);
+    struct stat after {};
+    EXPECT_EQ(::stat(file.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(entries(folder), std::vector<std::string>{"old.png"});
+}
+
+// What save writes at the size limit, read takes back: a row longer than 16384 pixels, and the
+// largest image accepted (256 MiB of pixels, which takes a few seconds).
+TEST_F(PngFiles, SaveAtTheSizeLimitReadsBack) {
+    const struct {
+        const char* what;
+        int width, height;
+    } cases[] = {
+        {"a row of 16385 pixels", 16385, 1},
+        {"the largest image accepted", 8192, 8192},
+    };
+    const fs::path file = folder / "limit.png";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes pixels(std::size_t(c.width) * c.height * 4, 255);
+        // Varied bytes where a lost, swapped or shifted row or column would show.
+        for (std::size_t i = 0; i < std::size_t(c.width) * 4; ++i) {
+            pixels[i] = static_cast<unsigned char>(i * 7);
+            pixels[pixels.size() - 1 - i] = static_cast<unsigned char>(i * 13);
+        }
+        Png writer;
+        EXPECT_TRUE(writer.save(file.c_str(), c.width, c.height, 4, pixels.data()));
+        EXPECT_EQ(writer.getErrorMessage(), NO_ERROR_TEXT);
+        Png reader;
+        if (!reader.read(file.c_str())) {
+            ADD_FAILURE() << "saved, but not read back: " << reader.getErrorMessage();
+            continue;
+        }
+        EXPECT_EQ(reader.getWidth(), c.width);
+        EXPECT_EQ(reader.getHeight(), c.height);
+        EXPECT_TRUE(reader.getDataSize() == pixels.size() &&
+                    std::equal(pixels.begin(), pixels.end(), reader.getData()))
+            << "the pixels read back differ";
     }
 }

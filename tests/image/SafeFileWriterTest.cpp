@@ -1,5 +1,6 @@
 #include "image/SafeFileWriter.h"
 
+#include "tests/image/PngSamples.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestFolder.h"
 
@@ -22,23 +23,13 @@
 #include <unistd.h>
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<unsigned char>;
+using Bytes = TestFolder::Bytes;
 
 namespace {
 
-Bytes pattern(std::size_t size) {
-    Bytes bytes(size);
-    unsigned seed = 7;
-    for (unsigned char& b : bytes) {
-        seed = seed * 1103515245u + 12345u;
-        b = static_cast<unsigned char>(seed >> 16);
-    }
-    return bytes;
-}
-
 // More than a pipe holds, so that a FIFO's reader has to read while the write goes on; less than
 // the old contents, so that a file written in place without truncating keeps a tail.
-const Bytes NEW_BYTES = pattern(200000);
+const Bytes NEW_BYTES = PngSamples::noise(200000, 7);
 const Bytes OLD_BYTES(300000, 'o');
 
 constexpr auto entries = &TestFolder::entries;
