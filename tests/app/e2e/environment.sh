@@ -20,9 +20,6 @@ rows=(
     "reader that leaves after 10 bytes|open|head10|open|grid|first-10-bytes"
 )
 MAX_EXTRA_RSS_KIB=$((40 * 1024))
-# In the sanitizer build ASan holds freed memory back (up to 256 MiB by default), so peak RSS
-# grows with the time a run lasts. A small hold keeps it a measure of the program's own memory.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
 
 # working_folder KIND: prints the folder the program runs in.
 working_folder() {

@@ -4,13 +4,9 @@
 # normally, and it uses no more memory than a normal run.
 source "$(dirname "$0")/lib.sh"
 
-# peak_rss_kib: the running program's peak resident set, in KiB.
-peak_rss_kib() {
-    awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
-}
-
 start_program "$GRID_DIR"
 wait_until_ready
+sleep 0.5 # as long as the runs below
 normal="$(peak_rss_kib)"
 "$PRESS_KEY" "$wid" Escape
 wait_exit

@@ -83,6 +83,10 @@ wait_until_drawn() {
     done
 }
 
+# In the sanitizer build ASan holds freed memory back (up to 256 MiB by default), so peak RSS
+# grows with the time a run lasts. A small hold keeps it a measure of the program's own memory.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=8"
+
 # Peak resident set size of the running program so far, in KiB.
 peak_rss_kib() {
     awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
