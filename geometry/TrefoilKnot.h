@@ -117,63 +117,35 @@ public:
     void drawSeamPoints(const float color[4]) const;
 
 private:
-    // A ring held as three coordinate arrays, one entry per ring point, so that the per-point
-    // loops run over contiguous floats and the compiler can do four points at a time.
-    struct RingBuffer {
-        std::vector<float> x, y, z;
-        void resize(std::size_t count) {
-            x.resize(count);
-            y.resize(count);
-            z.resize(count);
-        }
-    };
-    // Project mode's step from path point k - 1 to point k: the segment d, the plane normal N
-    // (tangent k), dot(N, p[k]) and dot(N, d), worked out once per rebuild.
-    struct RingSlide {
-        float dx, dy, dz;
-        float nx, ny, nz;
-        float planeOffset, along;
-        // Q + d * ((dot(N, p[k]) - dot(N, Q)) / dot(N, d)), in that order of operations.
-        void apply(float& x, float& y, float& z) const {
-            const float f = (planeOffset - (nx * x + ny * y + nz * z)) / along;
-            x = x + dx * f;
-            y = y + dy * f;
-            z = z + dz * f;
-        }
-    };
-
-    // Runs the steps below in order; discards an earlier reverseNormals.
+    // A rebuild, step by step in the order it runs them; discards an earlier reverseNormals.
     void rebuild();
     void clearArrays();
-    // Sizes the output lists for a build; the builders then overwrite every element.
-    void sizeOutputs(std::size_t vertexCount, std::size_t quadCount);
+    // The curve's n + 1 samples (the last one a copy of the first) and their unit tangents.
     void buildPath();
+    // The m + 1 points of the cross-section, in the XY plane around the origin.
     void buildCircle();
+    // The smooth and the flat mesh, each from the rings; both fill every output list but the
+    // interleaved one.
     void buildVerticesSmooth();
     void buildVerticesFlat();
-    // Sizes the ring buffers and the t coordinates, places ring 0 and, in Project mode,
-    // measures the closing turn.
-    void prepareRings();
-    // Ring k in the frame of tangent k, from circlePoints into out.
-    void transformRing(int k, RingBuffer& out) const;
+    // The n + 1 rings of m + 1 points each, into `rings`, by the tube mode.
+    void buildRings();
+    // Ring k: the cross-section placed at path point k in the frame of tangent k.
+    void transformRing(int k);
+    // Project mode's ring 0, the cross-section in the frame of tangent 0, into circlePoints.
     void placeFirstRing();
-    // Slides the working ring from path point k - 1 onto the plane of point k.
+    // Ring k (k >= 1): ring k - 1 slid along the path onto the plane through point k.
     void projectRing(int k);
-    // Works out the slides, follows the first ring point through them and, from where it comes
-    // back, the closing angle and the twist step (sets twisted when rings are to be turned).
+    // Project mode: turns rings 1 .. n-1 by their share of the closing angle (when it is not
+    // too small), then copies ring 0 over ring n. Turns ringNormals too when they are filled.
     void correctTwist();
-    // Moves the working ring on to ring k (k >= 1), by the tube mode.
-    void advanceRing(int k);
-    // Builds ring k into `turned` (and its normals into turnedNormals when SHADE), with its
-    // share of the twist correction where one is due; angle accumulates the turn.
-    template <bool SHADE> void buildRing(int k, float& angle);
-    template <bool SHADE, bool TURN> void finishRing(int k, float angle);
-    // Stores the working ring in circlePoints, where Project mode's slides have always left it.
-    void keepLastRing();
-    // Writes ring k (k < n) of the smooth mesh into both forms of the mesh.
-    void writeSmoothRing(int k);
-    // Writes the flat quads between ring k - 1 (previousTurned) and ring k (turned).
-    void writeFlatQuads(int k);
+    // The angle in [0, 2*pi] by which ring n came back turned against ring 0, about tangent 0.
+    float measureClosingAngle() const;
+    // Turns ring k by `angle` (radians, right-handed) about tangent k through path point k.
+    void turnRing(int k, float angle);
+    // Sizes the output lists for a build; the writers then overwrite every element.
+    void sizeOutputs(std::size_t vertexCount, std::size_t quadCount);
+    void buildInterleavedVertices();
     void changeUpAxis(int from, int to);
 
     float majorRadius = 1.0f;
@@ -197,20 +169,29 @@ private:
     std::vector<Vector3> circlePoints;
     int tubeMode = 0;
 
-    // Working storage kept between rebuilds so that a rebuild of the same size allocates
-    // nothing: the working ring (before its twist turn), the ring as written and the one before
-    // it, normals before and after the turn, ring 0 as written, t per ring point, s repeated along
-    // the ring, and the slides of Project mode.
-    RingBuffer ring;
-    RingBuffer turned;
-    RingBuffer previousTurned;
-    RingBuffer ringNormals;
-    RingBuffer turnedNormals;
-    RingBuffer firstTurned;
-    std::vector<float> sideCoords;
-    std::vector<float> ringCoords;
-    std::vector<RingSlide> ringSlides;
-    bool twisted = false;
+    // Points held as three coordinate columns, so that the loops over a ring's points run over
+    // contiguous floats, which the compiler can vectorise.
+    struct PointColumns {
+        std::vector<float> x, y, z;
+        void resize(std::size_t count) {
+            x.resize(count);
+            y.resize(count);
+            z.resize(count);
+        }
+        std::size_t size() const { return x.size(); }
+        Vector3 operator[](std::size_t i) const { return {x[i], y[i], z[i]}; }
+        void set(std::size_t i, const Vector3& v) {
+            x[i] = v.x;
+            y[i] = v.y;
+            z[i] = v.z;
+        }
+    };
+
+    // The tube's rings, kept between rebuilds so that a rebuild of the same size allocates
+    // nothing: point i of ring k at k(m + 1) + i, and in smooth shading its unit normal, taken
+    // before the twist correction turns both.
+    PointColumns rings;
+    PointColumns ringNormals;
     float closingAngle = 0.0f;
     float twistStep = 0.0f;
 };

@@ -3,8 +3,9 @@
 // lists (positions, normals, texture coordinates, interleaved records, triangle and line
 // indices) and makes as many single-precision sine and cosine calls as the builders do: five
 // per curve sample, two per cross-section point and two per twisted ring. The goal is a
-// rebuild in at most twice the floor; RebuildOverFloor reports that ratio, timing the two
-// alternately in one run so that both see the same machine state.
+// rebuild in at most 2.5 times the floor, from a builder that reads as its algorithm;
+// RebuildOverFloor reports that ratio, timing the two alternately in one run so that both see
+// the same machine state.
 // LeavesKeyPath times the whole N key of the running program: both rebuilds plus the upload of
 // every mesh into a real window's buffers (hidden, under Xvfb), to show what the upload adds.
 
@@ -151,20 +152,30 @@ void RebuildOverFloor(benchmark::State& state) {
 }
 BENCHMARK(RebuildOverFloor);
 
-void LeavesKeyPath(benchmark::State& state) {
+// The window and the scene's GL objects, made once for the whole run. Made per run instead, a
+// window that fails to open in one repetition only leaves that repetition with no iterations,
+// and Google Benchmark aborts when it sums up repetitions of different iteration counts.
+struct Scene {
     GlWindow window;
-    if (!window.ok()) {
-        state.SkipWithError(window.error().c_str());
+    Scene() {
+        if (!window.ok())
+            return;
+        appState.window = window.get();
+        buildSceneShader();
+        uploadMeshes();
+    }
+};
+
+void LeavesKeyPath(benchmark::State& state) {
+    static Scene scene;
+    if (!scene.window.ok()) {
+        state.SkipWithError(scene.window.error().c_str());
         return;
     }
-    appState.window = window.get();
-    buildSceneShader();
-    uploadMeshes();
     for (auto _ : state) {
         onKey(appState.window, GLFW_KEY_N, 0, GLFW_PRESS, 0);
         glFinish(); // the upload is done once the driver holds the data
     }
-    releaseGlObjects();
 }
 BENCHMARK(LeavesKeyPath);
 
