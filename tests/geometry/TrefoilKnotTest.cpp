@@ -46,6 +46,50 @@ unsigned int ringVertex(bool smooth, int n, int m, int k, int i) {
     return (unsigned int)(4 * (quadRing * m + quadSide) + corner);
 }
 
+// The rings of a mesh, read through its vertex lists: ring k's points, its centre (the mean of
+// its m distinct points, which lies on the curve) and the normal of its plane.
+struct Rings {
+    MeshLists lists;
+    bool smooth;
+    int n, m;
+
+    explicit Rings(const TrefoilKnot& knot)
+        : lists(copyLists(knot)), smooth(knot.getSmooth()), n(knot.getSectorCount()),
+          m(knot.getSideCount()) {}
+    Vector3 point(int k, int i) const { return lists.vertex(ringVertex(smooth, n, m, k, i)); }
+    Vector3 centre(int k) const {
+        Vector3 sum;
+        for (int i = 0; i < m; ++i)
+            sum = sum + point(k, i);
+        return sum * (1.0f / (float)m);
+    }
+    Vector3 axis(int k) const {
+        const Vector3 c = centre(k);
+        Vector3 sum;
+        for (int i = 0; i < m; ++i)
+            sum = sum + (point(k, i) - c).cross(point(k, i + 1) - c);
+        sum.normalize();
+        return sum;
+    }
+    // How far ring k (1..n) is turned about its axis against ring k - 1 slid along the curve
+    // onto ring k's plane, right-handed about the direction of travel; the mean over its points.
+    double turn(int k) const {
+        const Vector3 c = centre(k);
+        const Vector3 d = c - centre(k - 1);
+        const Vector3 normal = axis(k);
+        double sum = 0;
+        for (int i = 0; i < m; ++i) {
+            const Vector3 before = point(k - 1, i);
+            const Vector3 slid =
+                before + d * ((normal.dot(c) - normal.dot(before)) / normal.dot(d));
+            const Vector3 from = slid - c;
+            const Vector3 to = point(k, i) - c;
+            sum += std::atan2((double)normal.dot(from.cross(to)), (double)from.dot(to));
+        }
+        return sum / m;
+    }
+};
+
 using KnotCase = std::tuple<int, int, bool, int>; // leaves, tubeMode, smooth, upAxis
 
 class KnotProperties : public ::testing::TestWithParam<KnotCase> {};
@@ -83,6 +127,31 @@ TEST_P(KnotProperties, ClosedOutwardTubeWithConsistentLists) {
         EXPECT_EQ(lists.texCoords[2 * first + 1], (float)i / (float)m);
     }
     EXPECT_EQ(seamMismatches, 0u);
+    // Texture coordinates at every vertex: s = k / n along the tube, t = i / m around it. A flat
+    // quad's corners are ring k, k + 1 and side i, i + 1.
+    unsigned int offGrid = 0;
+    for (unsigned int v = 0; v < lists.vertexCount(); ++v) {
+        const int corner = smooth ? 0 : (int)v % 4;
+        const int quad = (int)v / 4;
+        const int ring = smooth ? (int)v / (m + 1) : quad / m + corner / 2;
+        const int side = smooth ? (int)v % (m + 1) : quad % m + corner % 2;
+        offGrid += !(std::fabs(lists.texCoords[2 * v] - (float)ring / (float)n) <= 1e-6f);
+        offGrid += !(std::fabs(lists.texCoords[2 * v + 1] - (float)side / (float)m) <= 1e-6f);
+    }
+    EXPECT_EQ(offGrid, 0u);
+
+    // The cross-section: ring 0 is a circle of the tube radius about the curve's first point in
+    // both modes; in Transform mode every ring is one, about its own centre.
+    const Rings rings(knot);
+    const Vector3 start = fromOwnFrame(Vector3(0, 1.5f, 0), upAxis);
+    unsigned int offCircle = 0;
+    for (int k = 0; k <= (tubeMode == 1 ? n : 0); ++k) {
+        const Vector3 centre = k == 0 ? start : rings.centre(k);
+        for (int i = 0; i <= m; ++i)
+            offCircle += !(std::fabs((rings.point(k, i) - centre).length() - 0.2f) < 1e-5f);
+    }
+    EXPECT_EQ(offCircle, 0u);
+
     // Around the tube, point m repeats point 0 up to rounding.
     for (int k = 0; k <= n; k += n / 6) {
         const Vector3 gap = lists.vertex(ringVertex(smooth, n, m, k, 0)) -
@@ -142,50 +211,6 @@ TEST_P(KnotProperties, ClosedOutwardTubeWithConsistentLists) {
 INSTANTIATE_TEST_SUITE_P(LeavesModesShadingsAxes, KnotProperties,
                          ::testing::Combine(::testing::Range(2, 11), ::testing::Values(0, 1),
                                             ::testing::Bool(), ::testing::Values(1, 2, 3)));
-
-// The rings of a mesh, read through its vertex lists: ring k's points, its centre (the mean of
-// its m distinct points, which lies on the curve) and the normal of its plane.
-struct Rings {
-    MeshLists lists;
-    bool smooth;
-    int n, m;
-
-    explicit Rings(const TrefoilKnot& knot)
-        : lists(copyLists(knot)), smooth(knot.getSmooth()), n(knot.getSectorCount()),
-          m(knot.getSideCount()) {}
-    Vector3 point(int k, int i) const { return lists.vertex(ringVertex(smooth, n, m, k, i)); }
-    Vector3 centre(int k) const {
-        Vector3 sum;
-        for (int i = 0; i < m; ++i)
-            sum = sum + point(k, i);
-        return sum * (1.0f / (float)m);
-    }
-    Vector3 axis(int k) const {
-        const Vector3 c = centre(k);
-        Vector3 sum;
-        for (int i = 0; i < m; ++i)
-            sum = sum + (point(k, i) - c).cross(point(k, i + 1) - c);
-        sum.normalize();
-        return sum;
-    }
-    // How far ring k (1..n) is turned about its axis against ring k - 1 slid along the curve
-    // onto ring k's plane, right-handed about the direction of travel; the mean over its points.
-    double turn(int k) const {
-        const Vector3 c = centre(k);
-        const Vector3 d = c - centre(k - 1);
-        const Vector3 normal = axis(k);
-        double sum = 0;
-        for (int i = 0; i < m; ++i) {
-            const Vector3 before = point(k - 1, i);
-            const Vector3 slid =
-                before + d * ((normal.dot(c) - normal.dot(before)) / normal.dot(d));
-            const Vector3 from = slid - c;
-            const Vector3 to = point(k, i) - c;
-            sum += std::atan2((double)normal.dot(from.cross(to)), (double)from.dot(to));
-        }
-        return sum / m;
-    }
-};
 
 TEST(TrefoilKnot, RingsShareTheClosingTurnEquallyOnlyWhenOneIsDue) {
     struct Case {
