@@ -8,6 +8,7 @@
 #include <glad/gl.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -212,8 +213,33 @@ template <typename Mesh> void expectUploaded(const Mesh& mesh, const MeshBuffers
     const auto vertices = bufferContents<float>(GL_ARRAY_BUFFER, buffers.vertexBuffer);
     ASSERT_EQ(vertices.size() * 4, mesh.getInterleavedVertexSize());
     EXPECT_EQ(std::memcmp(vertices.data(), mesh.getInterleavedVertices(), vertices.size() * 4), 0);
-    // The index buffer is the one the vertex array records.
+    // The index buffer is the one the vertex array records, and so are the three attributes
+    // pointing into the vertex buffer's records.
     glBindVertexArray(buffers.vertexArray);
+    const struct {
+        GLuint location;
+        GLint size;
+        std::uintptr_t offset;
+    } attributes[] = {{0, 3, 0}, {1, 3, 12}, {2, 2, 24}};
+    for (const auto& a : attributes) {
+        SCOPED_TRACE(testing::Message() << "attribute " << a.location);
+        GLint enabled = 0, size = 0, stride = 0, type = 0, normalized = -1, source = 0;
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalized);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &source);
+        void* pointer = nullptr;
+        glGetVertexAttribPointerv(a.location, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(enabled, GL_TRUE);
+        EXPECT_EQ(size, a.size);
+        EXPECT_EQ(stride, 32);
+        EXPECT_EQ(type, GL_FLOAT);
+        EXPECT_EQ(normalized, GL_FALSE);
+        EXPECT_EQ(static_cast<GLuint>(source), buffers.vertexBuffer);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pointer), a.offset);
+    }
     GLint elementBuffer = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
     EXPECT_EQ(static_cast<GLuint>(elementBuffer), buffers.indexBuffer);
@@ -241,6 +267,12 @@ TEST_F(SceneRendererTest, UploadHoldsTheMeshesBytesAndKeepsNamesOnReupload) {
     expectUploaded(flatKnot, appState.flatKnotBuffers);
     expectUploaded(smoothKnot, appState.smoothKnotBuffers);
     EXPECT_EQ(smoothKnot.getIndexCount(), oldCount); // same sizes, new contents
+
+    // Space turns both knots inside out: what is drawn must change with them.
+    onKey(appState.window, GLFW_KEY_SPACE, 0, GLFW_PRESS, 0);
+    expectUploaded(flatKnot, appState.flatKnotBuffers);
+    expectUploaded(smoothKnot, appState.smoothKnotBuffers);
+    onKey(appState.window, GLFW_KEY_SPACE, 0, GLFW_PRESS, 0);
 
     // Nothing is left bound after an upload.
     GLint binding = -1;
