@@ -7,6 +7,7 @@
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -500,6 +501,49 @@ TEST_F(SceneRendererTest, TexturedKnotStaysOnTheRightHoweverTheSceneTurns) {
     }
     appState.gridTexture = 0;
     glDeleteTextures(1, &red);
+}
+
+TEST_F(SceneRendererTest, LightingHasAnAmbientFloorAndUntintedHighlights) {
+    // The light comes from the viewer: the knots' edges, turned away from it, get ambient light
+    // only (0.3 x 0.5 of full), the faces towards it diffuse light and a white highlight. The
+    // texture tints ambient and diffuse light but not the highlight.
+    const GLuint red = solidTexture(255, 0, 0);
+    appState.gridTexture = red;
+    appState.showTorus = false;
+    appState.modelAngleX = 25;
+    appState.modelAngleY = 40;
+    drawFrame();
+    const Pixels frame = readFrame();
+    appState.gridTexture = 0;
+    glDeleteTextures(1, &red);
+
+    struct Range {
+        int darkest = 255; // red channel over the knot's pixels
+        int brightest = 0;
+        int highlights = 0; // pixels with green and blue light, which the red texture lacks
+    };
+    const auto measure = [&](int x0, int x1) {
+        Range r;
+        for (int y = 60; y < 440; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = frame.at(x, y);
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                    continue; // background
+                r.darkest = std::min<int>(r.darkest, p[0]);
+                r.brightest = std::max<int>(r.brightest, p[0]);
+                r.highlights += p[1] > 60 && p[2] > 60 ? 1 : 0;
+            }
+        }
+        return r;
+    };
+    const int ambientFloor = static_cast<int>(0.3f * 0.5f * 255 + 0.5f); // 38
+    const Range grey = measure(520, 980);
+    const Range textured = measure(1020, 1480);
+    EXPECT_NEAR(grey.darkest, ambientFloor, 2);
+    EXPECT_EQ(grey.brightest, 255);
+    EXPECT_NEAR(textured.darkest, ambientFloor, 2);
+    EXPECT_EQ(textured.brightest, 255);
+    EXPECT_GT(textured.highlights, 20);
 }
 
 TEST_F(SceneRendererTest, TorusChangesPixelsOnlyWhileShown) {
