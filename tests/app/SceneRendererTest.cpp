@@ -586,10 +586,13 @@ TEST_F(SceneRendererTest, FillModeKeyCyclesPolygonModeDepthAndCulling) {
 }
 
 TEST_F(SceneRendererTest, EscapeReleasesEverythingAndAsksToClose) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+    // A name becomes a texture object only when first bound; glIsTexture is false before.
+    const GLuint texture = solidTexture(255, 255, 255);
+    ASSERT_TRUE(glIsTexture(texture));
     appState.gridTexture = texture;
     const MeshBuffers torusBefore = appState.torusBuffers;
+    ASSERT_TRUE(glIsBuffer(torusBefore.vertexBuffer));
+    ASSERT_TRUE(glIsVertexArray(torusBefore.vertexArray));
 
     onKey(appState.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
 
