@@ -181,6 +181,26 @@ TEST_F(InfoOverlayTest, OverlayFollowsTheWindowCorners) {
     EXPECT_EQ(whiteCount(small, 0, 300, 1500, 500), 0);
 }
 
+TEST_F(InfoOverlayTest, FrameRateSitsAgainstTheTopRightCorner) {
+    drawFrame();
+    const Pixels frame = readFrame();
+    // "0.0 FPS" is seven glyphs of advance 10: its right end one pixel inside the window, its
+    // baseline 15 below the top, in yellow.
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    infoFont.setWindowSize(1500, 500);
+    infoFont.setColor(1, 1, 0, 1);
+    infoFont.drawText(1500 - 70 - 1, 500 - 15, "0.0 FPS");
+    const Pixels reference = readFrame();
+    int differing = 0;
+    for (int y = 400; y < 500; ++y) {
+        for (int x = 1000; x < 1500; ++x) {
+            differing += std::memcmp(frame.at(x, y), reference.at(x, y), 3) != 0 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(yellowCount(reference, 1400, 478, 1500, 500), 30);
+    EXPECT_EQ(differing, 0);
+}
+
 TEST_F(InfoOverlayTest, ResizeCallbackLogsOneLinePerCall) {
     StdoutCapture capture;
     onFramebufferSize(appState.window, 1, 1); // the arguments are ignored

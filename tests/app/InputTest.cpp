@@ -23,15 +23,54 @@ struct DragCase {
     float angleX, angleY, distance;
 };
 
-// Button events read the cursor from GLFW; the tests put it where the step says first.
-void play(const std::vector<Step>& steps) {
+// A real pointer for the button handler to read. GLFW moves the pointer only within a focused
+// window and the fixture's window is hidden, so the button events go to this small visible one;
+// it has no context and leaves the fixture's current.
+class Pointer {
+public:
+    Pointer() {
+        glfwDefaultWindowHints();
+        glfwWindowHint(GLFW_CLIENT_API, GLFW_NO_API);
+        window = glfwCreateWindow(400, 300, "pointer", nullptr, nullptr);
+        glfwDefaultWindowHints();
+    }
+    ~Pointer() {
+        if (window)
+            glfwDestroyWindow(window);
+    }
+    Pointer(const Pointer&) = delete;
+    Pointer& operator=(const Pointer&) = delete;
+
+    GLFWwindow* get() const { return window; }
+
+    // Puts the pointer at (x, y) (whole screen units inside the window) and reports whether
+    // GLFW reads it back there.
+    bool moveTo(double x, double y) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            glfwFocusWindow(window);
+            glfwSetCursorPos(window, x, y);
+            double readX = -1;
+            double readY = -1;
+            glfwGetCursorPos(window, &readX, &readY);
+            if (readX == x && readY == y)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    GLFWwindow* window = nullptr;
+};
+
+// A button step puts the real pointer where the button goes down or up; the handler has to read
+// the position itself. Cursor steps report a position, as GLFW does, inside the window or not.
+void play(Pointer& pointer, const std::vector<Step>& steps) {
     for (const Step& step : steps) {
         if (step.button < 0) {
-            onCursorPos(appState.window, step.x, step.y);
+            onCursorPos(pointer.get(), step.x, step.y);
         } else {
-            onMouseButton(appState.window, step.button, step.action, 0);
-            appState.cursorX = step.x;
-            appState.cursorY = step.y;
+            ASSERT_TRUE(pointer.moveTo(step.x, step.y)) << step.x << ", " << step.y;
+            onMouseButton(pointer.get(), step.button, step.action, 0);
         }
     }
 }
@@ -60,12 +99,35 @@ TEST_F(InputTest, DragsTurnAndDollyTheScene) {
          0,
          5},
         {"right drag past the eye", {{R, GLFW_PRESS, 0, 0}, {-1, 0, 0, 50}}, 0, 0, -5},
+        // The pointer wandered with no button held; the drag starts where the button went down.
+        {"press after free motion",
+         {{-1, 0, 300, 250}, {L, GLFW_PRESS, 300, 250}, {-1, 0, 310, 245}},
+         -5,
+         10,
+         5},
+        {"right press after free motion",
+         {{-1, 0, 120, 200}, {R, GLFW_PRESS, 120, 200}, {-1, 0, 100, 210}},
+         0,
+         0,
+         3},
+        {"second drag starts afresh",
+         {{L, GLFW_PRESS, 10, 10},
+          {-1, 0, 30, 10},
+          {L, GLFW_RELEASE, 30, 10},
+          {-1, 0, 200, 150},
+          {L, GLFW_PRESS, 200, 150},
+          {-1, 0, 190, 150}},
+         0,
+         10,
+         5},
     };
+    Pointer pointer;
+    ASSERT_NE(pointer.get(), nullptr);
     for (const DragCase& c : cases) {
         SCOPED_TRACE(c.name);
         initAppState();
         appState.window = AppEnvironment::window()->get();
-        play(c.steps);
+        play(pointer, c.steps);
         EXPECT_FLOAT_EQ(appState.modelAngleX, c.angleX);
         EXPECT_FLOAT_EQ(appState.modelAngleY, c.angleY);
         EXPECT_FLOAT_EQ(appState.viewDistance, c.distance);

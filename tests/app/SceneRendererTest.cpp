@@ -7,7 +7,11 @@
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,8 +214,33 @@ template <typename Mesh> void expectUploaded(const Mesh& mesh, const MeshBuffers
     const auto vertices = bufferContents<float>(GL_ARRAY_BUFFER, buffers.vertexBuffer);
     ASSERT_EQ(vertices.size() * 4, mesh.getInterleavedVertexSize());
     EXPECT_EQ(std::memcmp(vertices.data(), mesh.getInterleavedVertices(), vertices.size() * 4), 0);
-    // The index buffer is the one the vertex array records.
+    // The index buffer is the one the vertex array records, and so are the three attributes
+    // pointing into the vertex buffer's records.
     glBindVertexArray(buffers.vertexArray);
+    const struct {
+        GLuint location;
+        GLint size;
+        std::uintptr_t offset;
+    } attributes[] = {{0, 3, 0}, {1, 3, 12}, {2, 2, 24}};
+    for (const auto& a : attributes) {
+        SCOPED_TRACE(testing::Message() << "attribute " << a.location);
+        GLint enabled = 0, size = 0, stride = 0, type = 0, normalized = -1, source = 0;
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_ENABLED, &enabled);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_SIZE, &size);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_STRIDE, &stride);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_TYPE, &type);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_NORMALIZED, &normalized);
+        glGetVertexAttribiv(a.location, GL_VERTEX_ATTRIB_ARRAY_BUFFER_BINDING, &source);
+        void* pointer = nullptr;
+        glGetVertexAttribPointerv(a.location, GL_VERTEX_ATTRIB_ARRAY_POINTER, &pointer);
+        EXPECT_EQ(enabled, GL_TRUE);
+        EXPECT_EQ(size, a.size);
+        EXPECT_EQ(stride, 32);
+        EXPECT_EQ(type, GL_FLOAT);
+        EXPECT_EQ(normalized, GL_FALSE);
+        EXPECT_EQ(static_cast<GLuint>(source), buffers.vertexBuffer);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(pointer), a.offset);
+    }
     GLint elementBuffer = 0;
     glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBuffer);
     EXPECT_EQ(static_cast<GLuint>(elementBuffer), buffers.indexBuffer);
@@ -240,6 +269,12 @@ TEST_F(SceneRendererTest, UploadHoldsTheMeshesBytesAndKeepsNamesOnReupload) {
     expectUploaded(smoothKnot, appState.smoothKnotBuffers);
     EXPECT_EQ(smoothKnot.getIndexCount(), oldCount); // same sizes, new contents
 
+    // Space turns both knots inside out: what is drawn must change with them.
+    onKey(appState.window, GLFW_KEY_SPACE, 0, GLFW_PRESS, 0);
+    expectUploaded(flatKnot, appState.flatKnotBuffers);
+    expectUploaded(smoothKnot, appState.smoothKnotBuffers);
+    onKey(appState.window, GLFW_KEY_SPACE, 0, GLFW_PRESS, 0);
+
     // Nothing is left bound after an upload.
     GLint binding = -1;
     glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &binding);
@@ -248,21 +283,146 @@ TEST_F(SceneRendererTest, UploadHoldsTheMeshesBytesAndKeepsNamesOnReupload) {
     EXPECT_EQ(binding, 0);
 }
 
-// Counts the scene's indexed draws by wrapping the loader's entry point.
-int drawElementsCalls = 0;
+// What the scene program holds at one indexed draw: the matrices and the material, read back
+// from the program, and the mesh being drawn.
+struct SceneDraw {
+    float modelView[16];
+    float modelViewProjection[16];
+    float normalMatrix[16];
+    GLuint vertexArray;
+    GLsizei count;
+    GLint textureUsed;
+    float diffuse[4];
+};
+
+std::vector<SceneDraw> sceneDraws;
 PFNGLDRAWELEMENTSPROC realDrawElements = nullptr;
-void countingDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
-    ++drawElementsCalls;
+void recordingDrawElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (static_cast<GLuint>(program) == sceneShader.program) {
+        SceneDraw draw{};
+        glGetUniformfv(program, sceneShader.matrixModelView, draw.modelView);
+        glGetUniformfv(program, sceneShader.matrixModelViewProjection, draw.modelViewProjection);
+        glGetUniformfv(program, sceneShader.matrixNormal, draw.normalMatrix);
+        GLint vertexArray = 0;
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vertexArray);
+        draw.vertexArray = static_cast<GLuint>(vertexArray);
+        draw.count = count;
+        glGetUniformiv(program, sceneShader.textureUsed, &draw.textureUsed);
+        glGetUniformfv(program, sceneShader.materialDiffuse, draw.diffuse);
+        sceneDraws.push_back(draw);
+    }
     realDrawElements(mode, count, type, indices);
 }
 
-int sceneDrawCalls() {
+// Draws one frame and returns the scene's indexed draws, in order.
+std::vector<SceneDraw> recordFrame() {
     realDrawElements = glad_glDrawElements;
-    glad_glDrawElements = countingDrawElements;
-    drawElementsCalls = 0;
+    glad_glDrawElements = recordingDrawElements;
+    sceneDraws.clear();
     drawFrame();
     glad_glDrawElements = realDrawElements;
-    return drawElementsCalls;
+    return sceneDraws;
+}
+
+int sceneDrawCalls() {
+    return static_cast<int>(recordFrame().size());
+}
+
+// The product of two column-major 4 x 4 matrices, a * b.
+std::vector<float> product(const float* a, const float* b) {
+    std::vector<float> c(16, 0.0f);
+    for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+            for (int k = 0; k < 4; ++k) {
+                c[column * 4 + row] += a[k * 4 + row] * b[column * 4 + k];
+            }
+        }
+    }
+    return c;
+}
+
+void expectMatrixNear(const float* actual, const float* expected, const char* what) {
+    SCOPED_TRACE(what);
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(actual[i], expected[i], 2e-5f) << "entry " << i;
+    }
+}
+
+TEST_F(SceneRendererTest, EveryPlaceTurnsAboutItsOwnCentreAndIsThenMovedThere) {
+    // Dragging down turns the scene about the screen's X axis after the sideways drag has
+    // turned it about the knots' own up axis: R = Rx(angleX) Ry(angleY), written out here.
+    // The translation column puts each knot's centre at its place in front of the eye.
+    const struct {
+        float angleX, angleY, distance;
+    } views[] = {{30, 0, 5}, {0, 50, 5}, {30, 50, 7}, {-70, 200, 4}, {90, 90, 5}};
+    const float offsets[] = {-3.5f, -3.5f, 0, 0, 3.5f}; // the torus shares its knot's place
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << "angles " << v.angleX << ", " << v.angleY);
+        appState.modelAngleX = v.angleX;
+        appState.modelAngleY = v.angleY;
+        appState.viewDistance = v.distance;
+        const std::vector<SceneDraw> draws = recordFrame();
+        ASSERT_EQ(draws.size(), 5u);
+
+        const double ax = v.angleX * M_PI / 180;
+        const double ay = v.angleY * M_PI / 180;
+        const float cx = static_cast<float>(std::cos(ax));
+        const float sx = static_cast<float>(std::sin(ax));
+        const float cy = static_cast<float>(std::cos(ay));
+        const float sy = static_cast<float>(std::sin(ay));
+        for (size_t d = 0; d < draws.size(); ++d) {
+            SCOPED_TRACE(testing::Message() << "draw " << d);
+            const float modelView[16] = {cy,         sx * sy,  -cx * sy,    0,  // model X
+                                         0,          cx,       sx,          0,  // model Y
+                                         sy,         -sx * cy, cx * cy,     0,  // model Z
+                                         offsets[d], 0,        -v.distance, 1}; // centre
+            float normalMatrix[16];
+            std::memcpy(normalMatrix, modelView, sizeof normalMatrix);
+            normalMatrix[12] = normalMatrix[13] = normalMatrix[14] = 0;
+            expectMatrixNear(draws[d].modelView, modelView, "model-view");
+            expectMatrixNear(draws[d].normalMatrix, normalMatrix, "normal");
+            expectMatrixNear(draws[d].modelViewProjection,
+                             product(projectionMatrix.get(), modelView).data(),
+                             "model-view-projection");
+        }
+    }
+}
+
+TEST_F(SceneRendererTest, EachPlaceDrawsItsMeshWithItsMaterial) {
+    appState.modelAngleX = 20;
+    appState.modelAngleY = -40;
+    const std::vector<SceneDraw> draws = recordFrame();
+    const struct {
+        const char* what;
+        float x;
+        GLuint vertexArray;
+        unsigned count;
+        GLint textureUsed;
+        float alpha;
+    } expected[] = {
+        {"flat knot", -3.5f, appState.flatKnotBuffers.vertexArray, flatKnot.getIndexCount(), 0, 1},
+        {"torus left", -3.5f, appState.torusBuffers.vertexArray, torus.getIndexCount(), 0, 0.4f},
+        {"smooth knot", 0, appState.smoothKnotBuffers.vertexArray, smoothKnot.getIndexCount(), 0,
+         1},
+        {"torus middle", 0, appState.torusBuffers.vertexArray, torus.getIndexCount(), 0, 0.4f},
+        {"textured knot", 3.5f, appState.smoothKnotBuffers.vertexArray, smoothKnot.getIndexCount(),
+         1, 1},
+    };
+    ASSERT_EQ(draws.size(), std::size(expected));
+    for (size_t d = 0; d < draws.size(); ++d) {
+        const auto& e = expected[d];
+        SCOPED_TRACE(e.what);
+        EXPECT_NEAR(draws[d].modelView[12], e.x, 1e-6f);
+        EXPECT_EQ(draws[d].vertexArray, e.vertexArray);
+        EXPECT_EQ(static_cast<unsigned>(draws[d].count), e.count);
+        EXPECT_EQ(draws[d].textureUsed, e.textureUsed);
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_EQ(draws[d].diffuse[c], 0.7f);
+        }
+        EXPECT_EQ(draws[d].diffuse[3], e.alpha);
+    }
 }
 
 TEST_F(SceneRendererTest, FrameMakesThreeDrawsAndTwoMoreForTheTorus) {
@@ -273,15 +433,21 @@ TEST_F(SceneRendererTest, FrameMakesThreeDrawsAndTwoMoreForTheTorus) {
     EXPECT_EQ(sceneDrawCalls(), 5);
 }
 
-TEST_F(SceneRendererTest, FrameShowsLitKnotsInEachThird) {
-    // A white texture makes the right knot lit like the others; texture 0 would sample black.
-    GLuint white = 0;
-    glGenTextures(1, &white);
-    glBindTexture(GL_TEXTURE_2D, white);
-    const unsigned char pixel[4] = {255, 255, 255, 255};
+// A one-texel texture of one colour.
+GLuint solidTexture(unsigned char r, unsigned char g, unsigned char b) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    const unsigned char pixel[4] = {r, g, b, 255};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
+}
+
+TEST_F(SceneRendererTest, FrameShowsLitKnotsInEachThird) {
+    // A white texture makes the right knot lit like the others; texture 0 would sample black.
+    const GLuint white = solidTexture(255, 255, 255);
     appState.gridTexture = white;
     appState.showTorus = false;
     drawFrame();
@@ -308,6 +474,76 @@ TEST_F(SceneRendererTest, FrameShowsLitKnotsInEachThird) {
     // The corners stay black: the knots are at their places, not everywhere.
     EXPECT_EQ(frame.litCount(1480, 30, 1500, 60), 0);
     EXPECT_EQ(frame.litCount(300, 30, 320, 40), 0);
+}
+
+TEST_F(SceneRendererTest, TexturedKnotStaysOnTheRightHoweverTheSceneTurns) {
+    // A red texture: only the textured knot shows red, the others and the torus are grey. A knot
+    // that orbited the middle one instead of turning in its place would change sides.
+    const GLuint red = solidTexture(255, 0, 0);
+    appState.gridTexture = red;
+    const struct { float angleX, angleY; } views[] = {{0, 0}, {0, 180}, {40, 150}, {-60, 230}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(testing::Message() << "angles " << v.angleX << ", " << v.angleY);
+        appState.modelAngleX = v.angleX;
+        appState.modelAngleY = v.angleY;
+        drawFrame();
+        const Pixels frame = readFrame();
+        int redPixels[3] = {};
+        for (int y = 30; y < 470; ++y) {
+            for (int x = 0; x < 1500; ++x) {
+                const unsigned char* p = frame.at(x, y);
+                redPixels[x / 500] += p[0] > p[1] + 60 ? 1 : 0;
+            }
+        }
+        EXPECT_EQ(redPixels[0], 0);
+        EXPECT_EQ(redPixels[1], 0);
+        EXPECT_GT(redPixels[2], 5000);
+    }
+    appState.gridTexture = 0;
+    glDeleteTextures(1, &red);
+}
+
+TEST_F(SceneRendererTest, LightingHasAnAmbientFloorAndUntintedHighlights) {
+    // The light comes from the viewer: the knots' edges, turned away from it, get ambient light
+    // only (0.3 x 0.5 of full), the faces towards it diffuse light and a white highlight. The
+    // texture tints ambient and diffuse light but not the highlight.
+    const GLuint red = solidTexture(255, 0, 0);
+    appState.gridTexture = red;
+    appState.showTorus = false;
+    appState.modelAngleX = 25;
+    appState.modelAngleY = 40;
+    drawFrame();
+    const Pixels frame = readFrame();
+    appState.gridTexture = 0;
+    glDeleteTextures(1, &red);
+
+    struct Range {
+        int darkest = 255; // red channel over the knot's pixels
+        int brightest = 0;
+        int highlights = 0; // pixels with green and blue light, which the red texture lacks
+    };
+    const auto measure = [&](int x0, int x1) {
+        Range r;
+        for (int y = 60; y < 440; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const unsigned char* p = frame.at(x, y);
+                if (p[0] == 0 && p[1] == 0 && p[2] == 0)
+                    continue; // background
+                r.darkest = std::min<int>(r.darkest, p[0]);
+                r.brightest = std::max<int>(r.brightest, p[0]);
+                r.highlights += p[1] > 60 && p[2] > 60 ? 1 : 0;
+            }
+        }
+        return r;
+    };
+    const int ambientFloor = static_cast<int>(0.3f * 0.5f * 255 + 0.5f); // 38
+    const Range grey = measure(520, 980);
+    const Range textured = measure(1020, 1480);
+    EXPECT_NEAR(grey.darkest, ambientFloor, 2);
+    EXPECT_EQ(grey.brightest, 255);
+    EXPECT_NEAR(textured.darkest, ambientFloor, 2);
+    EXPECT_EQ(textured.brightest, 255);
+    EXPECT_GT(textured.highlights, 20);
 }
 
 TEST_F(SceneRendererTest, TorusChangesPixelsOnlyWhileShown) {
@@ -350,10 +586,13 @@ TEST_F(SceneRendererTest, FillModeKeyCyclesPolygonModeDepthAndCulling) {
 }
 
 TEST_F(SceneRendererTest, EscapeReleasesEverythingAndAsksToClose) {
-    GLuint texture = 0;
-    glGenTextures(1, &texture);
+    // A name becomes a texture object only when first bound; glIsTexture is false before.
+    const GLuint texture = solidTexture(255, 255, 255);
+    ASSERT_TRUE(glIsTexture(texture));
     appState.gridTexture = texture;
     const MeshBuffers torusBefore = appState.torusBuffers;
+    ASSERT_TRUE(glIsBuffer(torusBefore.vertexBuffer));
+    ASSERT_TRUE(glIsVertexArray(torusBefore.vertexArray));
 
     onKey(appState.window, GLFW_KEY_ESCAPE, 0, GLFW_PRESS, 0);
 

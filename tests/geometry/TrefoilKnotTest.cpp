@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -45,6 +46,50 @@ unsigned int ringVertex(bool smooth, int n, int m, int k, int i) {
     return (unsigned int)(4 * (quadRing * m + quadSide) + corner);
 }
 
+// The rings of a mesh, read through its vertex lists: ring k's points, its centre (the mean of
+// its m distinct points, which lies on the curve) and the normal of its plane.
+struct Rings {
+    MeshLists lists;
+    bool smooth;
+    int n, m;
+
+    explicit Rings(const TrefoilKnot& knot)
+        : lists(copyLists(knot)), smooth(knot.getSmooth()), n(knot.getSectorCount()),
+          m(knot.getSideCount()) {}
+    Vector3 point(int k, int i) const { return lists.vertex(ringVertex(smooth, n, m, k, i)); }
+    Vector3 centre(int k) const {
+        Vector3 sum;
+        for (int i = 0; i < m; ++i)
+            sum = sum + point(k, i);
+        return sum * (1.0f / (float)m);
+    }
+    Vector3 axis(int k) const {
+        const Vector3 c = centre(k);
+        Vector3 sum;
+        for (int i = 0; i < m; ++i)
+            sum = sum + (point(k, i) - c).cross(point(k, i + 1) - c);
+        sum.normalize();
+        return sum;
+    }
+    // How far ring k (1..n) is turned about its axis against ring k - 1 slid along the curve
+    // onto ring k's plane, right-handed about the direction of travel; the mean over its points.
+    double turn(int k) const {
+        const Vector3 c = centre(k);
+        const Vector3 d = c - centre(k - 1);
+        const Vector3 normal = axis(k);
+        double sum = 0;
+        for (int i = 0; i < m; ++i) {
+            const Vector3 before = point(k - 1, i);
+            const Vector3 slid =
+                before + d * ((normal.dot(c) - normal.dot(before)) / normal.dot(d));
+            const Vector3 from = slid - c;
+            const Vector3 to = point(k, i) - c;
+            sum += std::atan2((double)normal.dot(from.cross(to)), (double)from.dot(to));
+        }
+        return sum / m;
+    }
+};
+
 using KnotCase = std::tuple<int, int, bool, int>; // leaves, tubeMode, smooth, upAxis
 
 class KnotProperties : public ::testing::TestWithParam<KnotCase> {};
@@ -55,7 +100,8 @@ TEST_P(KnotProperties, ClosedOutwardTubeWithConsistentLists) {
     const auto tubeMode = std::get<1>(GetParam());
     const auto smooth = std::get<2>(GetParam());
     const auto upAxis = std::get<3>(GetParam());
-    const int n = 30 * leaves;
+    // Odd sector counts in half the cases of each leaves count and each mode.
+    const int n = 30 * leaves + (leaves + tubeMode) % 2;
     const int m = 3 + leaves % 5;
     const TrefoilKnot knot(1, 0.5f, 0.2f, leaves, n, m, smooth, upAxis, tubeMode);
     expectConsistent(knot);
@@ -81,6 +127,31 @@ TEST_P(KnotProperties, ClosedOutwardTubeWithConsistentLists) {
         EXPECT_EQ(lists.texCoords[2 * first + 1], (float)i / (float)m);
     }
     EXPECT_EQ(seamMismatches, 0u);
+    // Texture coordinates at every vertex: s = k / n along the tube, t = i / m around it. A flat
+    // quad's corners are ring k, k + 1 and side i, i + 1.
+    unsigned int offGrid = 0;
+    for (unsigned int v = 0; v < lists.vertexCount(); ++v) {
+        const int corner = smooth ? 0 : (int)v % 4;
+        const int quad = (int)v / 4;
+        const int ring = smooth ? (int)v / (m + 1) : quad / m + corner / 2;
+        const int side = smooth ? (int)v % (m + 1) : quad % m + corner % 2;
+        offGrid += !(std::fabs(lists.texCoords[2 * v] - (float)ring / (float)n) <= 1e-6f);
+        offGrid += !(std::fabs(lists.texCoords[2 * v + 1] - (float)side / (float)m) <= 1e-6f);
+    }
+    EXPECT_EQ(offGrid, 0u);
+
+    // The cross-section: ring 0 is a circle of the tube radius about the curve's first point in
+    // both modes; in Transform mode every ring is one, about its own centre.
+    const Rings rings(knot);
+    const Vector3 start = fromOwnFrame(Vector3(0, 1.5f, 0), upAxis);
+    unsigned int offCircle = 0;
+    for (int k = 0; k <= (tubeMode == 1 ? n : 0); ++k) {
+        const Vector3 centre = k == 0 ? start : rings.centre(k);
+        for (int i = 0; i <= m; ++i)
+            offCircle += !(std::fabs((rings.point(k, i) - centre).length() - 0.2f) < 1e-5f);
+    }
+    EXPECT_EQ(offCircle, 0u);
+
     // Around the tube, point m repeats point 0 up to rounding.
     for (int k = 0; k <= n; k += n / 6) {
         const Vector3 gap = lists.vertex(ringVertex(smooth, n, m, k, 0)) -
@@ -140,6 +211,52 @@ TEST_P(KnotProperties, ClosedOutwardTubeWithConsistentLists) {
 INSTANTIATE_TEST_SUITE_P(LeavesModesShadingsAxes, KnotProperties,
                          ::testing::Combine(::testing::Range(2, 11), ::testing::Values(0, 1),
                                             ::testing::Bool(), ::testing::Values(1, 2, 3)));
+
+TEST(TrefoilKnot, RingsShareTheClosingTurnEquallyOnlyWhenOneIsDue) {
+    struct Case {
+        const char* name;
+        TrefoilKnot knot;
+        double lowest, highest; // bounds for the turn of every measured ring
+        int measured;           // rings 1 .. measured; 0 for all of 1 .. n - 1
+    };
+    const Case cases[] = {
+        // Closing angles below 0.017: the rings already meet and none is turned. Just above it
+        // they are turned back by phi / n.
+        {"closing angle 0.0167", TrefoilKnot(1, 1.15f, 0.2f, 3, 41, 6, true, 3, 0), -1e-5, 1e-5, 0},
+        {"closing angle 0.0178", TrefoilKnot(1, 1.15f, 0.2f, 3, 40, 6, true, 3, 0), -0.00046,
+         -0.00043, 0},
+        {"closing angle 0.0097, flat", TrefoilKnot(1, 1.15f, 0.2f, 3, 38, 6, false, 2, 0), -1e-5,
+         1e-5, 0},
+        // Closing angle 0.0094. Its coarse rings shear more with every slide until rounding
+        // swamps the measure; the first ring alone still shows whether a turn was applied.
+        {"ten leaves, 22 sectors", TrefoilKnot(1, 1, 0.2f, 10, 22, 5, true, 3, 0), -1e-5, 1e-5, 1},
+        {"ten leaves, 22 sectors, flat", TrefoilKnot(1, 1, 0.2f, 10, 22, 5, false, 3, 0), -1e-5,
+         1e-5, 1},
+        // Just short of a full turn: still spread over the rings, by a tiny forward share.
+        {"closing angle 2 pi - 0.0058", TrefoilKnot(1, 1.15f, 0.2f, 3, 33, 6, true, 3, 0), 1e-5,
+         0.017 / 33, 0},
+        // The application's knots, closing angle about 4.06: forward by (2 pi - phi) / n.
+        {"smooth knot", TrefoilKnot(1, 0.5f, 0.2f, 3, 180, 18, true, 3, 0), 0.01235, 0.01245, 0},
+        {"flat knot", TrefoilKnot(1, 0.5f, 0.2f, 3, 60, 6, false, 3, 0), 0.0370, 0.0372, 0},
+        {"odd sector count", TrefoilKnot(1, 0.5f, 0.2f, 3, 61, 7, true, 1, 0), 0.0363, 0.0367, 0},
+        // Closing angle just below pi: back by phi / n.
+        {"two leaves", TrefoilKnot(1, 0.5f, 0.2f, 2, 180, 8, true, 3, 0), -0.0175, -0.0170, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rings rings(c.knot);
+        const int last = c.measured > 0 ? c.measured : rings.n - 1;
+        double smallest = INFINITY;
+        double largest = -INFINITY;
+        for (int k = 1; k <= last; ++k) {
+            smallest = std::min(smallest, rings.turn(k));
+            largest = std::max(largest, rings.turn(k));
+        }
+        EXPECT_GE(smallest, c.lowest);
+        EXPECT_LE(largest, c.highest);
+        EXPECT_LT(largest - smallest, 2e-5) << "every ring takes the same share";
+    }
+}
 
 TEST(TrefoilKnot, ClosingTurnOfTheApplicationKnots) {
     struct Case {

@@ -1,8 +1,8 @@
 #include "text/BitmapFont.h"
 #include "text/BuiltInFont.h"
 
-#include "tests/support/GlWindow.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/GlWindow.h"
 
 #include <glad/gl.h>
 
@@ -11,6 +11,7 @@
 #include <lodepng.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <string>
 #include <vector>
@@ -290,6 +291,72 @@ TEST_F(BitmapFontGlTest, GlyphsReproduceTheSheetPixelForPixel) {
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(ink, 2000);
+}
+
+TEST_F(BitmapFontGlTest, TurnedAndScaledTextTurnsAboutItsOriginThenScales) {
+    ASSERT_TRUE(font.loadFont(fntCourier20, bitmapCourier20));
+    font.setWindowSize(width, height);
+    // The ink of one glyph, in string space (x right, y up from the line's bottom).
+    const FontChar& g = font.getChars().at('L');
+    int inkLeft = g.width, inkRight = 0, inkTop = 0, inkBottom = g.height;
+    for (int j = 0; j < g.height; ++j) {
+        for (int i = 0; i < g.width; ++i) {
+            if (bitmapCourier20[(g.y + j) * BUILT_IN_SHEET_WIDTH + g.x + i] != 0) {
+                inkLeft = std::min(inkLeft, i);
+                inkRight = std::max(inkRight, i + 1);
+                inkBottom = std::min(inkBottom, j);
+                inkTop = std::max(inkTop, j + 1);
+            }
+        }
+    }
+    ASSERT_LT(inkLeft, inkRight);
+    const float top = static_cast<float>(font.getBase() - g.yoffset);
+    const float x0 = static_cast<float>(g.xoffset + inkLeft);
+    const float x1 = static_cast<float>(g.xoffset + inkRight);
+    const float y0 = top - static_cast<float>(inkTop);
+    const float y1 = top - static_cast<float>(inkBottom);
+
+    const struct {
+        float angle, scaleX, scaleY;
+    } cases[] = {{0, 2, 3}, {90, 2, 1}, {-90, 1, 3}, {180, 3, 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.angle << " degrees, scale " << c.scaleX << " x " << c.scaleY);
+        glClear(GL_COLOR_BUFFER_BIT);
+        font.setAngle(c.angle);
+        font.setScale(c.scaleX, c.scaleY);
+        font.drawText(200, 100, "L");
+        const std::vector<unsigned char> pixels = readPixels();
+
+        // Each corner of the ink turned about the origin, then scaled, then moved to (200, 100).
+        const double a = c.angle * M_PI / 180;
+        float left = 1e9f, right = -1e9f, bottom = 1e9f, up = -1e9f;
+        for (float x : {x0, x1}) {
+            for (float y : {y0, y1}) {
+                const float wx = 200 + c.scaleX * float(x * std::cos(a) - y * std::sin(a));
+                const float wy = 100 + c.scaleY * float(x * std::sin(a) + y * std::cos(a));
+                left = std::min(left, wx);
+                right = std::max(right, wx);
+                bottom = std::min(bottom, wy);
+                up = std::max(up, wy);
+            }
+        }
+        int seenLeft = width, seenRight = 0, seenBottom = height, seenUp = 0;
+        for (int wy = 0; wy < height; ++wy) {
+            for (int wx = 0; wx < width; ++wx) {
+                if (pixels[static_cast<std::size_t>(wy * width + wx) * 4] != 0) {
+                    seenLeft = std::min(seenLeft, wx);
+                    seenRight = std::max(seenRight, wx + 1);
+                    seenBottom = std::min(seenBottom, wy);
+                    seenUp = std::max(seenUp, wy + 1);
+                }
+            }
+        }
+        EXPECT_NEAR(seenLeft, left, 1.0f);
+        EXPECT_NEAR(seenRight, right, 1.0f);
+        EXPECT_NEAR(seenBottom, bottom, 1.0f);
+        EXPECT_NEAR(seenUp, up, 1.0f);
+    }
 }
 
 TEST_F(BitmapFontGlTest, ColourIsBlendedWithCoverageAsAlpha) {
