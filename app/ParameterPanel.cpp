@@ -29,12 +29,18 @@ constexpr float TUBE_RADIUS_SLIDER_MAX = 1.0f;
 // meshes take can be typed in.
 constexpr ImGuiSliderFlags COUNT_FLAGS = ImGuiSliderFlags_AlwaysClamp;
 
-// Starts a table row: the label in the first column, then the next column for the widget.
+// Starts a table row with the label in the first column. The label also keeps the row's widgets
+// apart from the other rows' ones, which have the same names; endRow ends that.
 void beginRow(const char* label) {
     ImGui::TableNextRow();
     ImGui::TableSetColumnIndex(0);
     ImGui::AlignTextToFramePadding();
     ImGui::TextUnformatted(label);
+    ImGui::PushID(label);
+}
+
+void endRow() {
+    ImGui::PopID();
 }
 
 // Moves to value column `column` (1-based) and makes the next widget fill it; the id keeps the
@@ -62,6 +68,7 @@ template <typename Widget> void knotRow(const char* label, PanelSettings& s, Wid
         widget(*knots[i]);
         ImGui::PopID();
     }
+    endRow();
 }
 
 // One row with one widget.
@@ -70,6 +77,7 @@ template <typename Widget> void singleRow(const char* label, Widget widget) {
     beginCell(1);
     widget();
     ImGui::PopID();
+    endRow();
 }
 
 void radiusSlider(float& radius, float max) {
