@@ -221,6 +221,10 @@ void ParameterPanel::update() {
 
     PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
     layOut(settings, shown);
+    applySettings(settings);
+}
+
+void ParameterPanel::applySettings(const PanelSettings& settings) {
     const AppliedChanges changes = settings.applyTo(flatKnot, smoothKnot, torus, appState);
     if (changes.fillMode) {
         applyFillMode(appState.fillMode);

@@ -1,6 +1,6 @@
 #pragma once
 
-struct GLFWwindow;
+class PanelSettings;
 
 // The live parameter panel: every parameter of the two knots, the torus and the scene, drawn with
 // Dear ImGui over the scene and the overlay. Hidden at start. While it has never been shown it
@@ -30,6 +30,10 @@ public:
     // After the overlay, before the swap: draws what update laid out. Leaves the GL state as it
     // found it.
     void render();
+
+    // What update does with the values the user left in the panel: the apply step, the fill
+    // mode's GL state, and one upload for each mesh that changed.
+    static void applySettings(const PanelSettings& settings);
 
     // Releases ImGui and its backends (the program's own GLFW callbacks are installed again) and
     // hides the panel. Needs the context current: before glfwTerminate.

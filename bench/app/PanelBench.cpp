@@ -45,8 +45,7 @@ void setSmoothKnot(int sectors, int sides) {
     PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
     settings.smoothKnot.sectors = sectors;
     settings.smoothKnot.sides = sides;
-    const AppliedChanges changes = settings.applyTo(flatKnot, smoothKnot, torus, appState);
-    uploadMeshes(changes.torus, changes.flatKnot, changes.smoothKnot);
+    ParameterPanel::applySettings(settings);
 }
 
 void BM_SteadyShownFrame(benchmark::State& state) {

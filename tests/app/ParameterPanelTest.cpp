@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/Input.h"
+#include "app/PanelSettings.h"
 #include "app/SceneRenderer.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/AllocationCounter.h"
@@ -173,6 +174,60 @@ TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {
     parameterPanel.shutdown();
     EXPECT_EQ(glfwSetKeyCallback(w, onKey), &onKey);
     EXPECT_EQ(glfwSetMouseButtonCallback(w, onMouseButton), &onMouseButton);
+}
+
+struct BufferSizes {
+    GLint vertices = 0;
+    GLint indices = 0;
+    bool operator==(const BufferSizes&) const = default;
+};
+BufferSizes uploaded(const MeshBuffers& buffers) {
+    BufferSizes sizes;
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &sizes.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(buffers.vertexArray); // the element buffer is the vertex array's
+    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &sizes.indices);
+    glBindVertexArray(0);
+    return sizes;
+}
+template <typename Mesh> BufferSizes sizesOf(const Mesh& mesh) {
+    return {static_cast<GLint>(mesh.getInterleavedVertexSize()),
+            static_cast<GLint>(mesh.getIndexSize())};
+}
+
+// The values a frame's panel hands over reach the buffers and the GL state before the frame
+// draws: each changed mesh is uploaded, the others are left, and the fill mode looks as the D key
+// makes it.
+TEST_F(ParameterPanelTest, AppliedValuesAreUploadedBeforeTheFrameDraws) {
+    frame();
+    const BufferSizes flatBefore = uploaded(appState.flatKnotBuffers);
+    const BufferSizes torusBefore = uploaded(appState.torusBuffers);
+    onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+    const Pixels lines = frame();
+    onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+    onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+    frame();
+
+    PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+    settings.scene.fillMode = 1;
+    ParameterPanel::applySettings(settings);
+    EXPECT_EQ(differing(lines, frame(), BELOW_RATE), 0);
+
+    settings.smoothKnot.sectors = 360;
+    settings.smoothKnot.sides = 64;
+    settings.torus.sides = 24;
+    ParameterPanel::applySettings(settings);
+    EXPECT_EQ(uploaded(appState.smoothKnotBuffers), sizesOf(smoothKnot));
+    EXPECT_EQ(uploaded(appState.torusBuffers), sizesOf(torus));
+    EXPECT_NE(uploaded(appState.torusBuffers), torusBefore);
+    EXPECT_EQ(uploaded(appState.flatKnotBuffers), flatBefore);
+    EXPECT_EQ(sizesOf(smoothKnot).indices, 360 * 64 * 6 * 4);
+
+    settings.smoothKnot.sectors = 180;
+    settings.smoothKnot.sides = 18;
+    settings.torus.sides = 18;
+    ParameterPanel::applySettings(settings);
 }
 
 // ImGui allocates through its own functions, not operator new: both are counted.
