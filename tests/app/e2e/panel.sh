@@ -101,7 +101,12 @@ expect_same shown three-leaves "$leaves_row" "both leaves sliders follow N"
 # Ctrl+click turns the sectors slider into a text field, which keeps T and Esc.
 xdotool mousemove --window "$wid" 1400 198
 sleep 0.2
-xdotool keydown ctrl click 1 keyup ctrl
+# Each held over a few frames: the panel reads which keys and buttons are down once a frame.
+xdotool keydown ctrl
+sleep 0.2
+xdotool click 1
+sleep 0.2
+xdotool keyup ctrl
 sleep 0.2
 xdotool key t n
 shot editing
