@@ -3,6 +3,7 @@
 #include "app/AppState.h"
 #include "app/InfoOverlay.h"
 #include "app/Input.h"
+#include "app/ParameterPanel.h"
 #include "app/SceneRenderer.h"
 #include "app/TextureLoader.h"
 #include "text/BuiltInFont.h"
@@ -110,6 +111,7 @@ int runApplication(int argc, char** argv) {
         glfwPollEvents();
     }
 
+    parameterPanel.shutdown();
     glfwTerminate();
     forgetGlEntryPoints();
     logLine("Terminate program");

@@ -1,6 +1,7 @@
 #include "app/Input.h"
 
 #include "app/AppState.h"
+#include "app/ParameterPanel.h"
 #include "app/SceneRenderer.h"
 
 #include <GLFW/glfw3.h>
@@ -13,6 +14,8 @@ constexpr int MAX_LEAVES = 10;
 // Distance change per screen unit of right drag. Taken as the float 0.2 widened to double, so
 // that the distance moves by exactly the same amount as it always has.
 constexpr double DOLLY_FACTOR = static_cast<double>(0.2f);
+
+} // namespace
 
 // Filled faces are depth tested and culled; lines and points show every edge and vertex.
 void applyFillMode(int mode) {
@@ -27,10 +30,8 @@ void applyFillMode(int mode) {
     }
 }
 
-} // namespace
-
 void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
-    if (action != GLFW_PRESS) {
+    if (action != GLFW_PRESS || parameterPanel.wantsKeyboard()) {
         return;
     }
     AppState& s = appState;
@@ -62,12 +63,19 @@ void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods
     case GLFW_KEY_T:
         s.showTorus = !s.showTorus;
         break;
+    case GLFW_KEY_P:
+        parameterPanel.toggle();
+        break;
     default:
         break;
     }
 }
 
 void onMouseButton(GLFWwindow* window, int button, int action, int /*mods*/) {
+    // A release always counts, so that a drag begun in the scene ends wherever the pointer is.
+    if (action == GLFW_PRESS && parameterPanel.wantsMouse()) {
+        return;
+    }
     AppState& s = appState;
     glfwGetCursorPos(window, &s.cursorX, &s.cursorY);
     bool* held = nullptr;

@@ -2,6 +2,7 @@
 
 #include "app/AppState.h"
 #include "app/InfoOverlay.h"
+#include "app/ParameterPanel.h"
 #include "app/SceneShader.h"
 
 #include <GLFW/glfw3.h>
@@ -168,9 +169,19 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
 }
 
 void uploadMeshes() {
-    uploadMesh(torus, appState.torusBuffers);
-    uploadMesh(flatKnot, appState.flatKnotBuffers);
-    uploadMesh(smoothKnot, appState.smoothKnotBuffers);
+    uploadMeshes(true, true, true);
+}
+
+void uploadMeshes(bool torusChanged, bool flatKnotChanged, bool smoothKnotChanged) {
+    if (torusChanged) {
+        uploadMesh(torus, appState.torusBuffers);
+    }
+    if (flatKnotChanged) {
+        uploadMesh(flatKnot, appState.flatKnotBuffers);
+    }
+    if (smoothKnotChanged) {
+        uploadMesh(smoothKnot, appState.smoothKnotBuffers);
+    }
     // The vertex array goes first: unbinding the element buffer while a vertex array is bound
     // would detach it from that array.
     glBindVertexArray(0);
@@ -208,6 +219,7 @@ void applySceneProjection() {
 }
 
 void drawFrame() {
+    parameterPanel.update(); // its changes are uploaded before anything of this frame draws
     const AppState& s = appState;
     const SceneShader& shader = sceneShader;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -268,6 +280,7 @@ void drawFrame() {
     glUseProgram(0);
 
     drawInfoText();
+    parameterPanel.render();
     glfwSwapBuffers(s.window);
 }
 

@@ -20,6 +20,8 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource);
 // Uploads torus, flatKnot and smoothKnot (again). Names are created once and kept; the buffer
 // contents are replaced on every call, and each vertex array keeps its own index buffer.
 void uploadMeshes();
+// The same for the meshes flagged only.
+void uploadMeshes(bool torusChanged, bool flatKnotChanged, bool smoothKnotChanged);
 
 // Reads the window and framebuffer sizes from GLFW into appState and sets the viewport to the
 // whole framebuffer. The first step of both projections.
@@ -31,7 +33,8 @@ void refreshSizesAndViewport();
 void applySceneProjection();
 
 // Clears, draws the three places (flat knot left, smooth knot middle, textured smooth knot
-// right, the translucent torus over the first two while showTorus), then the overlay, then swaps.
+// right, the translucent torus over the first two while showTorus), then the overlay and the
+// parameter panel while it is shown, then swaps.
 void drawFrame();
 
 // Deletes every mesh buffer, vertex array and the grid texture, leaving their names 0. The scene

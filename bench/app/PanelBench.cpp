@@ -1,0 +1,92 @@
+// Question: what does a frame cost while the smooth knot's sectors slider is dragged across its
+// whole range (18 to 720) with 64 sides, each frame taking the next value and so rebuilding and
+// uploading that knot, next to a steady frame with the panel shown at the range's two ends?
+// (BM_SectorsDrag vs BM_SteadyShownFrame/18 and /720, all in one 1500 x 500 window under Xvfb.)
+#include "app/AppState.h"
+#include "app/PanelSettings.h"
+#include "app/ParameterPanel.h"
+#include "app/SceneRenderer.h"
+#include "tests/support/GlWindow.h"
+#include "text/BuiltInFont.h"
+
+#include <GLFW/glfw3.h>
+#include <benchmark/benchmark.h>
+#include <glad/gl.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+std::unique_ptr<GlWindow> window;
+
+bool prepare() {
+    if (window) {
+        return window->ok();
+    }
+    window = std::make_unique<GlWindow>(1500, 500, GlWindow::Profile::Core, true);
+    if (!window->ok()) {
+        std::fprintf(stderr, "no window: %s\n", window->error().c_str());
+        return false;
+    }
+    appState.window = window->get();
+    glfwSwapInterval(0);
+    setupGlState();
+    buildSceneShader();
+    uploadMeshes();
+    infoFont.loadFont(fntCourier20, bitmapCourier20);
+    applySceneProjection();
+    parameterPanel.toggle();
+    return true;
+}
+
+// What a slider change does before the frame draws: the apply step and the upload.
+void setSmoothKnot(int sectors, int sides) {
+    PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+    settings.smoothKnot.sectors = sectors;
+    settings.smoothKnot.sides = sides;
+    ParameterPanel::applySettings(settings);
+}
+
+void BM_SteadyShownFrame(benchmark::State& state) {
+    if (!prepare()) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    setSmoothKnot(static_cast<int>(state.range(0)), KNOT_SIDES_RANGE.max);
+    for (auto _ : state) {
+        drawFrame();
+    }
+    glFinish();
+}
+BENCHMARK(BM_SteadyShownFrame)
+    ->Arg(KNOT_SECTORS_RANGE.min)
+    ->Arg(KNOT_SECTORS_RANGE.max)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
+
+void BM_SectorsDrag(benchmark::State& state) {
+    if (!prepare()) {
+        state.SkipWithError("no GL window");
+        return;
+    }
+    int sectors = KNOT_SECTORS_RANGE.min;
+    for (auto _ : state) {
+        setSmoothKnot(sectors, KNOT_SIDES_RANGE.max);
+        drawFrame();
+        sectors = sectors == KNOT_SECTORS_RANGE.max ? KNOT_SECTORS_RANGE.min : sectors + 1;
+    }
+    glFinish();
+}
+BENCHMARK(BM_SectorsDrag)->Unit(benchmark::kMillisecond)->MinTime(4.0);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    parameterPanel.shutdown();
+    window.reset();
+    return 0;
+}

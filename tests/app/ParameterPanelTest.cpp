@@ -1,0 +1,263 @@
+#include "app/ParameterPanel.h"
+
+#include "app/AppState.h"
+#include "app/Input.h"
+#include "app/PanelSettings.h"
+#include "app/SceneRenderer.h"
+#include "tests/app/AppFixture.h"
+#include "tests/support/AllocationCounter.h"
+
+#include <GLFW/glfw3.h>
+#include <glad/gl.h>
+#include <imgui.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// Window pixels, y up. The panel opens at the top right, 470 x 310, 28 below the top edge.
+struct Rect {
+    int x0, y0, x1, y1;
+};
+constexpr Rect PANEL{1022, 500 - 338, 1492, 500 - 28};
+constexpr Rect BESIDE_PANEL{0, 0, 1020, 476}; // below the frame rate's line
+constexpr Rect BELOW_PANEL{1020, 0, 1500, 160};
+constexpr Rect BELOW_RATE{0, 0, 1500, 476};
+
+int differing(const Pixels& a, const Pixels& b, const Rect& r) {
+    int count = 0;
+    for (int y = r.y0; y < r.y1; ++y) {
+        for (int x = r.x0; x < r.x1; ++x) {
+            const unsigned char* p = a.at(x, y);
+            const unsigned char* q = b.at(x, y);
+            count += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }
+    }
+    return count;
+}
+
+Pixels frame() {
+    drawFrame();
+    return readFrame();
+}
+
+// The GL state a frame leaves behind, which the next frame's scene starts from.
+struct GlState {
+    std::array<GLint, 22> values{};
+    bool operator==(const GlState&) const = default;
+};
+GlState glState() {
+    GlState s;
+    GLint* v = s.values.data();
+    const GLenum queries[] = {
+        GL_CURRENT_PROGRAM, GL_VERTEX_ARRAY_BINDING, GL_ARRAY_BUFFER_BINDING, GL_TEXTURE_BINDING_2D,
+        GL_ACTIVE_TEXTURE,  GL_BLEND_SRC_RGB,        GL_BLEND_DST_RGB,        GL_BLEND_SRC_ALPHA,
+        GL_BLEND_DST_ALPHA, GL_BLEND_EQUATION_RGB,   GL_UNPACK_ALIGNMENT,     GL_DEPTH_FUNC};
+    for (const GLenum q : queries) {
+        glGetIntegerv(q, v++);
+    }
+    for (const GLenum cap : {GL_BLEND, GL_DEPTH_TEST, GL_CULL_FACE, GL_SCISSOR_TEST}) {
+        *v++ = glIsEnabled(cap);
+    }
+    glGetIntegerv(GL_POLYGON_MODE, v);
+    v += 2;
+    glGetIntegerv(GL_VIEWPORT, v);
+    return s;
+}
+
+class ParameterPanelTest : public AppTest {
+protected:
+    void TearDown() override {
+        parameterPanel.shutdown();
+        glfwSetKeyCallback(appState.window, nullptr);
+        glfwSetMouseButtonCallback(appState.window, nullptr);
+        glfwSetCursorPosCallback(appState.window, nullptr);
+    }
+};
+
+// In filled and in line mode: the panel draws over its own rectangle only, leaves the GL state
+// as the scene left it, and once hidden the frames are again those of a run that never showed it.
+TEST_F(ParameterPanelTest, HiddenPanelLeavesTheFramesAsTheyWere) {
+    for (const int presses : {0, 1}) {
+        SCOPED_TRACE(presses ? "lines" : "filled");
+        for (int i = 0; i < presses; ++i) {
+            onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+        }
+        frame(); // the translucent torus blends from the second frame on
+        const Pixels before = frame();
+        const GlState stateBefore = glState();
+
+        parameterPanel.toggle();
+        frame(); // the first shown frame lays the panel out; the second has its final look
+        const Pixels shown = frame();
+        EXPECT_GT(differing(before, shown, PANEL), 40000);
+        EXPECT_EQ(differing(before, shown, BESIDE_PANEL), 0);
+        EXPECT_EQ(differing(before, shown, BELOW_PANEL), 0);
+        EXPECT_EQ(glState(), stateBefore);
+
+        parameterPanel.toggle();
+        const Pixels hidden = frame();
+        EXPECT_EQ(differing(before, hidden, BELOW_RATE), 0);
+        EXPECT_EQ(glState(), stateBefore);
+    }
+}
+
+// While shown, presses over the panel and keys for its text fields are the panel's; while
+// hidden, whatever the panel last wanted, everything is the scene's as before.
+TEST_F(ParameterPanelTest, EventsGoToThePanelOnlyWhenItWantsThem) {
+    parameterPanel.toggle();
+    frame();
+    struct Case {
+        bool shown, wantsMouse, wantsText;
+        bool turns, keys;
+    };
+    const Case cases[] = {
+        {true, false, false, true, true}, {true, true, false, false, true},
+        {true, false, true, true, false}, {true, true, true, false, false},
+        {false, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.shown << c.wantsMouse << c.wantsText);
+        if (parameterPanel.isShown() != c.shown) {
+            parameterPanel.toggle();
+        }
+        ImGui::GetIO().WantCaptureMouse = c.wantsMouse;
+        ImGui::GetIO().WantTextInput = c.wantsText;
+        appState.leftButtonDown = false;
+        onMouseButton(appState.window, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+        EXPECT_EQ(appState.leftButtonDown, c.turns);
+        onMouseButton(appState.window, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+        EXPECT_FALSE(appState.leftButtonDown); // a release always ends the scene's drag
+
+        const bool torusBefore = appState.showTorus;
+        onKey(appState.window, GLFW_KEY_T, 0, GLFW_PRESS, 0);
+        EXPECT_EQ(appState.showTorus != torusBefore, c.keys);
+        const bool shownBefore = parameterPanel.isShown();
+        onKey(appState.window, GLFW_KEY_P, 0, GLFW_PRESS, 0);
+        EXPECT_EQ(parameterPanel.isShown() != shownBefore, c.keys);
+        if (parameterPanel.isShown() != shownBefore) {
+            parameterPanel.toggle();
+        }
+    }
+}
+
+// Start-up installs the program's callbacks first; the panel's backend then calls them from its
+// own, and gives them back when the panel is shut down.
+TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {
+    GLFWwindow* const w = appState.window;
+    glfwSetKeyCallback(w, onKey);
+    glfwSetMouseButtonCallback(w, onMouseButton);
+    glfwSetCursorPosCallback(w, onCursorPos);
+    parameterPanel.toggle();
+    frame();
+
+    const GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+    glfwSetKeyCallback(w, key);
+    const GLFWmousebuttonfun button = glfwSetMouseButtonCallback(w, nullptr);
+    glfwSetMouseButtonCallback(w, button);
+    ASSERT_NE(key, &onKey);
+    ASSERT_NE(button, &onMouseButton);
+
+    key(w, GLFW_KEY_T, 0, GLFW_PRESS, 0);
+    EXPECT_FALSE(appState.showTorus);
+    key(w, GLFW_KEY_N, 0, GLFW_PRESS, 0);
+    EXPECT_EQ(smoothKnot.getLeavesCount(), 4);
+    EXPECT_EQ(flatKnot.getLeavesCount(), 4);
+    ImGui::GetIO().WantCaptureMouse = false;
+    button(w, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    EXPECT_TRUE(appState.leftButtonDown);
+    button(w, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+
+    parameterPanel.shutdown();
+    EXPECT_EQ(glfwSetKeyCallback(w, onKey), &onKey);
+    EXPECT_EQ(glfwSetMouseButtonCallback(w, onMouseButton), &onMouseButton);
+}
+
+struct BufferSizes {
+    GLint vertices = 0;
+    GLint indices = 0;
+    bool operator==(const BufferSizes&) const = default;
+};
+BufferSizes uploaded(const MeshBuffers& buffers) {
+    BufferSizes sizes;
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
+    glGetBufferParameteriv(GL_ARRAY_BUFFER, GL_BUFFER_SIZE, &sizes.vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindVertexArray(buffers.vertexArray); // the element buffer is the vertex array's
+    glGetBufferParameteriv(GL_ELEMENT_ARRAY_BUFFER, GL_BUFFER_SIZE, &sizes.indices);
+    glBindVertexArray(0);
+    return sizes;
+}
+template <typename Mesh> BufferSizes sizesOf(const Mesh& mesh) {
+    return {static_cast<GLint>(mesh.getInterleavedVertexSize()),
+            static_cast<GLint>(mesh.getIndexSize())};
+}
+
+// The values a frame's panel hands over reach the buffers and the GL state before the frame
+// draws: each changed mesh is uploaded, the others are left, and the fill mode looks as the D key
+// makes it.
+TEST_F(ParameterPanelTest, AppliedValuesAreUploadedBeforeTheFrameDraws) {
+    frame();
+    const BufferSizes flatBefore = uploaded(appState.flatKnotBuffers);
+    const BufferSizes torusBefore = uploaded(appState.torusBuffers);
+    onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+    const Pixels lines = frame();
+    onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+    onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
+    frame();
+
+    PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+    settings.scene.fillMode = 1;
+    ParameterPanel::applySettings(settings);
+    EXPECT_EQ(differing(lines, frame(), BELOW_RATE), 0);
+
+    settings.smoothKnot.sectors = 360;
+    settings.smoothKnot.sides = 64;
+    settings.torus.sides = 24;
+    ParameterPanel::applySettings(settings);
+    EXPECT_EQ(uploaded(appState.smoothKnotBuffers), sizesOf(smoothKnot));
+    EXPECT_EQ(uploaded(appState.torusBuffers), sizesOf(torus));
+    EXPECT_NE(uploaded(appState.torusBuffers), torusBefore);
+    EXPECT_EQ(uploaded(appState.flatKnotBuffers), flatBefore);
+    EXPECT_EQ(sizesOf(smoothKnot).indices, 360 * 64 * 6 * 4);
+
+    settings.smoothKnot.sectors = 180;
+    settings.smoothKnot.sides = 18;
+    settings.torus.sides = 18;
+    ParameterPanel::applySettings(settings);
+}
+
+// ImGui allocates through its own functions, not operator new: both are counted.
+int imguiAllocations = 0;
+void* countedAlloc(size_t size, void*) {
+    ++imguiAllocations;
+    return std::malloc(size);
+}
+void countedFree(void* p, void*) {
+    std::free(p);
+}
+
+TEST_F(ParameterPanelTest, SteadyFramesWithThePanelShownAllocateNothing) {
+    ImGui::SetAllocatorFunctions(countedAlloc, countedFree);
+    parameterPanel.toggle();
+    for (int i = 0; i < 10; ++i) {
+        drawFrame();
+    }
+    ASSERT_GT(imguiAllocations, 0) << "ImGui's own allocations are not counted";
+    constexpr int FRAMES = 100;
+    imguiAllocations = 0;
+    allocation_counter::start();
+    for (int i = 0; i < FRAMES; ++i) {
+        drawFrame();
+    }
+    const int allocations = allocation_counter::stop() + imguiAllocations;
+    std::printf("allocations per steady frame with the panel shown: %.3f\n",
+                static_cast<double>(allocations) / FRAMES);
+    EXPECT_EQ(allocations, 0);
+    parameterPanel.shutdown();
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+#!/usr/bin/env bash
+# The parameter panel with real X input: P shows and hides it, its sliders change the knots and
+# the overlay, presses on it stay away from the scene, a text field keeps the keys, and the
+# program's own keys and drags work as before with the panel's callbacks chained in front.
+source "$(dirname "$0")/lib.sh"
+
+# Regions of the 1500 x 500 window (WIDTHxHEIGHT+X+Y, y down). The panel opens at the top right;
+# its rows are 23 units apart, its value columns start at x 1148 (left knot) and 1320 (middle and
+# right knots), each 164 wide.
+panel=470x310+1022+28
+left=400x300+50+100
+middle=400x300+550+100
+overlay=230x165+0+0
+leaves_row=340x20+1148+166
+# Everything but the frame rate, which changes once a second: two rectangles.
+below_rate=1500x476+0+24
+beside_rate=1360x24+0+0
+
+# A line of text changes by a few dozen pixels where a digit changes.
+expect_text_changed() { # A B GEOMETRY WHAT
+    local n
+    n="$(differing "$1" "$2" "$3")"
+    [ "${n%%.*}" -gt 20 ] || fail "$4: only $n pixels changed in $3"
+    echo "ok: $4 ($n pixels changed)"
+}
+
+# The scene beside and below the panel (the panel itself shows focus and hover).
+expect_outside_panel_same() { # A B WHAT
+    expect_same "$1" "$2" 1020x476+0+24 "$3"
+    expect_same "$1" "$2" 480x160+1020+340 "$3 (below the panel)"
+}
+
+expect_scene_same() { # A B WHAT
+    expect_same "$1" "$2" "$below_rate" "$3"
+    expect_same "$1" "$2" "$beside_rate" "$3 (top line)"
+}
+
+# drag BUTTON X0 Y0 X1 Y1: a drag in steps, the pointer given time to be seen before the press.
+drag() {
+    local button="$1" x0="$2" y0="$3" x1="$4" y1="$5"
+    xdotool mousemove --window "$wid" "$x0" "$y0"
+    sleep 0.2
+    xdotool mousedown "$button"
+    local steps=6 i
+    for i in $(seq 1 "$steps"); do
+        xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / steps)) \
+            $((y0 + (y1 - y0) * i / steps))
+        sleep 0.05
+    done
+    xdotool mouseup "$button"
+    # Parked on the scene, where the pointer changes nothing, so that no widget shows a hover.
+    xdotool mousemove --window "$wid" 700 480
+}
+
+# The program runs in a folder of its own, so that a file it wrote would be seen.
+mkdir "$work/run"
+cp "$GRID_DIR/grid4096x512.png" "$work/run/"
+start_program "$work/run"
+wait_until_ready
+xdotool windowfocus --sync "$wid"
+shot start
+
+xdotool key --window "$wid" p
+shot shown
+expect_changed start shown "$panel" "P shows the panel"
+expect_same start shown "$left" "the panel leaves the left knot alone"
+expect_same start shown "$middle" "the panel leaves the middle knot alone"
+xdotool key --window "$wid" p
+shot hidden
+expect_scene_same start hidden "P again hides the panel"
+
+xdotool key --window "$wid" p
+shot shown-again
+expect_same shown shown-again "$panel" "P shows the same panel again"
+
+# Leaves of the middle and right knots: 3 to about 17.
+drag 1 1336 175 1460 175
+shot leaves
+expect_changed shown-again leaves "$middle" "the leaves slider changes the middle knot"
+expect_text_changed shown-again leaves 200x20+0+60 "the leaves slider changes the overlay's N: line"
+expect_same shown-again leaves "$left" "the other knot's slider was not touched"
+
+drag 1 1100 328 700 420
+shot panel-drag
+expect_outside_panel_same leaves panel-drag "a left drag that starts on the panel does not turn the scene"
+drag 3 1100 328 1100 420
+shot panel-right-drag
+expect_outside_panel_same leaves panel-right-drag "a right drag that starts on the panel does not move it"
+
+# N steps on from beyond its cycle to 2, then to 3: the knots and the overlay are back at the
+# start, and both leaves sliders with them.
+xdotool key --window "$wid" n
+shot two-leaves
+expect_changed leaves two-leaves "$leaves_row" "N moves the leaves sliders"
+xdotool key --window "$wid" n
+shot three-leaves
+expect_same shown three-leaves "$middle" "N from beyond 10 goes to 2, then 3"
+expect_same shown three-leaves "$overlay" "the overlay follows N"
+expect_same shown three-leaves "$leaves_row" "both leaves sliders follow N"
+
+# Ctrl+click turns the sectors slider into a text field, which keeps T and Esc.
+xdotool mousemove --window "$wid" 1400 198
+sleep 0.2
+# Each held over a few frames: the panel reads which keys and buttons are down once a frame.
+xdotool keydown ctrl
+sleep 0.2
+xdotool click 1
+sleep 0.2
+xdotool keyup ctrl
+sleep 0.2
+xdotool key t n
+shot editing
+expect_same three-leaves editing "$left" "T and N go to the text field, not the scene"
+expect_changed three-leaves editing 164x20+1320+189 "Ctrl+click opens the text field"
+# Held for a few frames, as a hand does: the panel reads the keys held at each frame.
+xdotool keydown Escape
+sleep 0.1
+xdotool keyup Escape
+sleep 0.3
+kill -0 "$pid" 2>/dev/null || fail "Esc in the text field ended the program"
+shot edit-cancelled
+expect_outside_panel_same three-leaves edit-cancelled "Esc leaves the text field as it was"
+
+xdotool key --window "$wid" p
+shot hidden-at-last
+expect_scene_same start hidden-at-last "P hides the panel and the scene is as it started"
+
+# The panel's callbacks sit in front of the program's now: keys and drags behave as before.
+xdotool key --window "$wid" t
+shot no-torus
+expect_changed start no-torus "$left" "T hides the torus"
+xdotool key --window "$wid" t
+drag 1 1100 328 1200 420
+shot turned
+expect_changed start turned "$left" "a left drag on the hidden panel's place turns the scene"
+
+# Real key input, as for the text field: after a real Esc the window library drops a synthetic
+# one, whose time stamp is older.
+xdotool keydown Escape
+sleep 0.1
+xdotool keyup Escape
+wait_exit
+[ "$exit_status" -eq 0 ] || fail "exit status $exit_status after Esc"
+[ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"
+[ "$(ls "$work/run")" = "grid4096x512.png" ] || fail "the program wrote files: $(ls "$work/run")"
+echo "ok: Esc ends the run cleanly and no file was written"
