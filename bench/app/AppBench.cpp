@@ -4,41 +4,16 @@
 #include "app/AppState.h"
 #include "app/InfoOverlay.h"
 #include "app/SceneRenderer.h"
-#include "tests/support/GlWindow.h"
-#include "text/BuiltInFont.h"
+#include "bench/app/BenchScene.h"
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
 
-#include <cstdio>
-#include <memory>
-
 namespace {
 
-std::unique_ptr<GlWindow> window;
-
-bool prepare() {
-    if (window) {
-        return window->ok();
-    }
-    window = std::make_unique<GlWindow>(1500, 500, GlWindow::Profile::Core, true);
-    if (!window->ok()) {
-        std::fprintf(stderr, "no window: %s\n", window->error().c_str());
-        return false;
-    }
-    appState.window = window->get();
-    glfwSwapInterval(0);
-    setupGlState();
-    buildSceneShader();
-    uploadMeshes();
-    infoFont.loadFont(fntCourier20, bitmapCourier20);
-    applySceneProjection();
-    return true;
-}
-
 void BM_EmptyFrame(benchmark::State& state) {
-    if (!prepare()) {
+    if (!BenchScene::prepare()) {
         state.SkipWithError("no GL window");
         return;
     }
@@ -51,7 +26,7 @@ void BM_EmptyFrame(benchmark::State& state) {
 BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DrawFrame(benchmark::State& state) {
-    if (!prepare()) {
+    if (!BenchScene::prepare()) {
         state.SkipWithError("no GL window");
         return;
     }
@@ -68,6 +43,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    window.reset();
+    BenchScene::release();
     return 0;
 }

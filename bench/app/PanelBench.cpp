@@ -6,38 +6,24 @@
 #include "app/PanelSettings.h"
 #include "app/ParameterPanel.h"
 #include "app/SceneRenderer.h"
-#include "tests/support/GlWindow.h"
-#include "text/BuiltInFont.h"
+#include "bench/app/BenchScene.h"
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
 
-#include <cstdio>
-#include <memory>
-
 namespace {
 
-std::unique_ptr<GlWindow> window;
-
+// The scene with the panel shown, once per process.
 bool prepare() {
-    if (window) {
-        return window->ok();
-    }
-    window = std::make_unique<GlWindow>(1500, 500, GlWindow::Profile::Core, true);
-    if (!window->ok()) {
-        std::fprintf(stderr, "no window: %s\n", window->error().c_str());
-        return false;
-    }
-    appState.window = window->get();
-    glfwSwapInterval(0);
-    setupGlState();
-    buildSceneShader();
-    uploadMeshes();
-    infoFont.loadFont(fntCourier20, bitmapCourier20);
-    applySceneProjection();
-    parameterPanel.toggle();
-    return true;
+    static const bool ready = [] {
+        if (!BenchScene::prepare()) {
+            return false;
+        }
+        parameterPanel.toggle();
+        return true;
+    }();
+    return ready;
 }
 
 // What a slider change does before the frame draws: the apply step and the upload.
@@ -87,6 +73,6 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     parameterPanel.shutdown();
-    window.reset();
+    BenchScene::release();
     return 0;
 }
