@@ -47,6 +47,9 @@ void onGlfwError(int /*error*/, const char* description) {
 
 int runApplication(int argc, char** argv) {
     initAppState();
+    // Decoding the grid image overlaps the window and context creation; the texture is still
+    // made, and its outcome logged, at its own step below.
+    startReadingPng(GRID_TEXTURE_FILE);
 
     glfwInit(); // a failure shows as the window creation failing below
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);

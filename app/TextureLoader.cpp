@@ -4,14 +4,56 @@
 
 #include <glad/gl.h>
 
+#include <future>
+#include <memory>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// The image, or null when the file could not be read or decoded.
+std::unique_ptr<Png> readPng(const char* fileName) {
+    auto png = std::make_unique<Png>();
+    if (!png->read(fileName)) {
+        return nullptr;
+    }
+    return png;
+}
+
+// The read startReadingPng started, until createTextureFromPng takes it. The future's shared
+// state hands the Png from the worker to the main thread with the ordering that needs; nothing
+// else is shared. An unused read is waited for when the program ends.
+struct ReadAhead {
+    std::string fileName;
+    std::future<std::unique_ptr<Png>> png;
+};
+ReadAhead readAhead;
+
+} // namespace
+
+void startReadingPng(const char* fileName) {
+    if (!fileName) {
+        return;
+    }
+    readAhead = {};
+    try {
+        readAhead.png = std::async(
+            std::launch::async, [name = std::string(fileName)] { return readPng(name.c_str()); });
+        readAhead.fileName = fileName;
+    } catch (const std::system_error&) {
+        // No thread: the texture's own call reads the file.
+    }
+}
+
 unsigned createTextureFromPng(const char* fileName, bool repeat) {
     // The decoded pixels live only until the upload is done.
-    Png png;
-    if (!png.read(fileName)) {
+    const bool ahead = fileName && readAhead.png.valid() && readAhead.fileName == fileName;
+    const std::unique_ptr<Png> png = ahead ? readAhead.png.get() : readPng(fileName);
+    if (!png) {
         return 0;
     }
-    return createTextureFromPixels(png.getWidth(), png.getHeight(), png.getBitCount(),
-                                   png.getData(), repeat);
+    return createTextureFromPixels(png->getWidth(), png->getHeight(), png->getBitCount(),
+                                   png->getData(), repeat);
 }
 
 unsigned createTextureFromPixels(int width, int height, int bitCount, const unsigned char* pixels,

@@ -9,7 +9,17 @@
 // Returns the texture name, still bound to GL_TEXTURE_2D on the active unit; 0 when the file
 // cannot be read or decoded, in which case no texture name was created and the binding is
 // unchanged.
+// If startReadingPng was called with the same file name and its read has not been used yet,
+// this waits for that read and uses its result instead of reading the file again.
 unsigned createTextureFromPng(const char* fileName, bool repeat);
+
+// Starts reading and decoding the PNG file on a worker thread, so that the work overlaps
+// whatever the caller does meanwhile (window and context creation); the next
+// createTextureFromPng with the same file name takes the result. Touches no GL state and needs
+// no context. Calling it again replaces an unused earlier read (after waiting for it). Without
+// a thread to spare nothing starts, and createTextureFromPng reads the file itself. Main thread
+// only, like createTextureFromPng; null is ignored.
+void startReadingPng(const char* fileName);
 
 // The upload half of createTextureFromPng, for pixels already in memory: width x height pixels
 // of bitCount bits (32: RGBA, 24: RGB, 8: one grey channel, sampled as grey with alpha 1),

@@ -115,9 +115,9 @@ void widenRgb(const unsigned char* rgb, std::size_t pixelCount, const LodePNGCol
               unsigned char* rgba) {
     std::size_t i = 0;
     if (!mode.key_defined) {
-        // Four bytes at a time, which the compiler turns into vector shuffles: the fourth byte
-        // read is the next pixel's red, replaced by the alpha. The last pixel has no next one
-        // to read from and is done byte by byte below.
+        // One four-byte load and store per pixel: the fourth byte loaded is the next pixel's
+        // red, replaced by the alpha. The last pixel has no next one to load from and is done
+        // byte by byte below.
         constexpr std::uint32_t ALPHA_BYTE =
             std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
         for (; i + 1 < pixelCount; ++i) {

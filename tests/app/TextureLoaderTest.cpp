@@ -6,8 +6,11 @@
 #include <glad/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -216,6 +219,55 @@ TEST_F(TextureLoader, ValidFileGivesBoundTextureWithFullMipmapChain) {
         EXPECT_EQ(readLevel(0, GL_RGBA, 4), rgba);
         glDeleteTextures(1, &texture);
     }
+}
+
+// A read started ahead gives the texture a read at the call would: the same pixels and
+// parameters, the same refusal for a file that cannot be read. Another file's call neither
+// takes it nor loses it.
+TEST_F(TextureLoader, ReadAheadGivesTheSameTextureAsAReadAtTheCall) {
+    const Bytes first = pattern(8, 4);
+    Bytes second = pattern(4, 8);
+    std::reverse(second.begin(), second.end());
+    const std::string firstFile = savePng("ahead-first.png", 8, 4, first);
+    const std::string secondFile = savePng("ahead-second.png", 4, 8, second);
+
+    startReadingPng(firstFile.c_str());
+    const GLuint other = createTextureFromPng(secondFile.c_str(), false);
+    ASSERT_NE(other, 0u);
+    EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), 4);
+    EXPECT_EQ(readLevel(0, GL_RGBA, 4), second);
+    const GLuint ahead = createTextureFromPng(firstFile.c_str(), false);
+    ASSERT_NE(ahead, 0u);
+    EXPECT_EQ(boundTexture(), ahead);
+    EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), 8);
+    EXPECT_EQ(levelParameter(3, GL_TEXTURE_WIDTH), 1); // the whole mipmap chain
+    EXPECT_EQ(textureParameter(GL_TEXTURE_WRAP_S), GL_CLAMP_TO_EDGE);
+    EXPECT_EQ(readLevel(0, GL_RGBA, 4), first);
+    // Taken once: the next call reads the file again.
+    const GLuint again = createTextureFromPng(firstFile.c_str(), true);
+    EXPECT_EQ(readLevel(0, GL_RGBA, 4), first);
+    const GLuint textures[3] = {other, ahead, again};
+    glDeleteTextures(3, textures);
+
+    for (const char* unreadable : {"no-such-grid-ahead.png", "."}) {
+        SCOPED_TRACE(unreadable);
+        startReadingPng(unreadable);
+        expectNoTextureMade([unreadable] { return createTextureFromPng(unreadable, true); });
+    }
+}
+
+// The texture comes from the read made ahead, not from the file as it is at the call: here the
+// file is gone by then. (The worker reads a file this small in well under the second given.)
+TEST_F(TextureLoader, ReadAheadIsWhatTheTextureShows) {
+    const Bytes rgba = pattern(4, 4);
+    const std::string file = savePng("ahead-removed.png", 4, 4, rgba);
+    startReadingPng(file.c_str());
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    fs::remove(file);
+    const GLuint texture = createTextureFromPng(file.c_str(), true);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(readLevel(0, GL_RGBA, 4), rgba);
+    glDeleteTextures(1, &texture);
 }
 
 // Rows of 9 bytes under the default alignment of 4 would be read as 12: every row after the

@@ -4,34 +4,26 @@
 # normally, and it uses no more memory than a normal run.
 source "$(dirname "$0")/lib.sh"
 
-start_program "$GRID_DIR"
-wait_until_ready
-sleep 0.5 # as long as the runs below
-normal="$(peak_rss_kib)"
-"$PRESS_KEY" "$wid" Escape
-wait_exit
-[ "$exit_status" -eq 0 ] || fail "exit status of the normal run: $exit_status"
-echo "normal run: peak RSS $normal KiB"
-
-run_with() {
-    local what="$1"
-    local dir="$work/$what"
-    "setup_$what" "$dir/grid4096x512.png"
-    start_program "$dir"
+# run_in DIR TEXTURE_LINE: runs the program in DIR for the same time each run, checks the
+# texture line, that it is still running, Esc, status 0 and the last line; sets peak to its
+# peak resident set in KiB, read just before Esc.
+peak=""
+run_in() {
+    start_program "$1"
     wait_until_ready
-    grep -qx '\[ERROR\] Failed to load a texture' "$work/log" || fail "$what: no texture error line"
+    grep -qx "$2" "$work/log" || fail "$1: no line /$2/"
     sleep 0.5
-    kill -0 "$pid" 2>/dev/null || fail "$what: the program stopped"
-    local peak
+    kill -0 "$pid" 2>/dev/null || fail "$1: the program stopped"
     peak="$(peak_rss_kib)"
     "$PRESS_KEY" "$wid" Escape
     wait_exit
-    [ "$exit_status" -eq 0 ] || fail "$what: exit status $exit_status"
-    [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "$what: last line"
-    [ "$peak" -le $((normal + 40 * 1024)) ] ||
-        fail "$what: peak RSS $peak KiB against $normal KiB in a normal run"
-    echo "ok: $what as the grid image (peak RSS $peak KiB)"
+    [ "$exit_status" -eq 0 ] || fail "$1: exit status $exit_status"
+    [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "$1: last line"
 }
+
+run_in "$GRID_DIR" 'Loaded a texture: ID=[0-9]*'
+normal="$peak"
+echo "normal run: peak RSS $normal KiB"
 
 setup_fifo() {
     mkdir -p "$(dirname "$1")"
@@ -46,5 +38,10 @@ setup_folder() {
 }
 
 for what in fifo zero_device folder; do
-    run_with "$what"
+    dir="$work/$what"
+    "setup_$what" "$dir/grid4096x512.png"
+    run_in "$dir" '\[ERROR\] Failed to load a texture'
+    [ "$peak" -le $((normal + 40 * 1024)) ] ||
+        fail "$what: peak RSS $peak KiB against $normal KiB in a normal run"
+    echo "ok: $what as the grid image is reported and the program runs on (peak RSS $peak KiB)"
 done
