@@ -16,6 +16,17 @@ constexpr float PI = 3.1415927f;
 // Closing angles closer to zero than this are left alone: the rings already meet.
 constexpr float MIN_TWIST = 0.017f;
 
+// Vector3::normalize with the same arithmetic (one reciprocal, three products, so the same
+// result), written here so that it is inlined: the builders normalise once per vertex and per
+// path point, and a call each time costs more than the arithmetic.
+Vector3 unit(Vector3 v) {
+    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+    if (!(length > VECTOR_EPSILON))
+        return v;
+    const float inv = 1.0f / length;
+    return {v.x * inv, v.y * inv, v.z * inv};
+}
+
 // Places `count` cross-section points in the frame of a path point: the side vector S lies in
 // the XY plane, across the tangent T, and U = T x S completes the frame (unit length already,
 // as T and S are perpendicular unit vectors). out(i, point) stores point i; it may write over
@@ -25,24 +36,12 @@ void placeInFrame(const Vector3 origin, const Vector3 tangent, const Vector3* in
                   Output out) {
     // A tangent along Z gives zero side vectors and collapses the ring onto its path point;
     // the knots' curves never point straight up at a sample.
-    Vector3 side = Vector3(0.0f, 0.0f, 1.0f).cross(tangent);
-    side.normalize();
+    const Vector3 side = unit(Vector3(0.0f, 0.0f, 1.0f).cross(tangent));
     const Vector3 up = tangent.cross(side);
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 c = in[i];
         out(i, origin + side * c.x + up * c.y + tangent * c.z);
     }
-}
-
-// Vector3::normalize with the same arithmetic (one reciprocal, three products, so the same
-// result), written here so that it is inlined: the builders normalise once per vertex, and a
-// call per vertex costs more than the arithmetic.
-Vector3 unit(Vector3 v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(length > VECTOR_EPSILON))
-        return v;
-    const float inv = 1.0f / length;
-    return {v.x * inv, v.y * inv, v.z * inv};
 }
 
 // The unit normal of the face whose corners C1, C2, C3 run counter-clockwise seen from outside.
@@ -216,9 +215,7 @@ void TrefoilKnot::buildPath() {
     for (int j = 0; j <= n; ++j) {
         const Vector3 before = j == 0 ? p[(std::size_t)n] - p[(std::size_t)n - 1] : p[j] - p[j - 1];
         const Vector3 after = j == n ? p[1] - p[0] : p[j + 1] - p[j];
-        Vector3 tangent = before + after;
-        tangent.normalize();
-        pathTangents.push_back(tangent);
+        pathTangents.push_back(unit(before + after));
     }
 }
 
@@ -366,14 +363,17 @@ void TrefoilKnot::buildVerticesSmooth() {
         correctTwist();
 
     sizeOutputs(rings.size(), (std::size_t)n * m);
+    for (std::size_t v = 0; v < rings.size(); ++v) {
+        put(vertices.data(), v, rings[v]);
+        put(normals.data(), v, ringNormals[v]);
+    }
+    // The texture coordinates in a loop of their own: it runs over contiguous pairs, so the
+    // divisions for t are done several at a time.
     for (int k = 0; k <= n; ++k) {
         const float s = (float)k / (float)n;
-        for (int i = 0; i <= m; ++i) {
-            const std::size_t v = (std::size_t)k * ringSize + (std::size_t)i;
-            put(vertices.data(), v, rings[v]);
-            put(normals.data(), v, ringNormals[v]);
-            putTexCoord(texCoords.data(), v, s, (float)i / (float)m);
-        }
+        const std::size_t first = (std::size_t)k * ringSize;
+        for (int i = 0; i <= m; ++i)
+            putTexCoord(texCoords.data(), first + (std::size_t)i, s, (float)i / (float)m);
     }
     for (int k = 0; k < n; ++k) {
         for (int i = 0; i < m; ++i) {
