@@ -128,16 +128,38 @@ differing() {
     compare -metric AE "$a" "$b" null: 2>&1 || true
 }
 
-# expect_changed A B GEOMETRY WHAT / expect_same A B GEOMETRY WHAT
+# differing_until A B GEOMETRY TEST: the number of pixels that differ between shots A and B inside
+# GEOMETRY, once `TEST N` holds for that number N; while it does not, B is taken again, for up to
+# 10 s, because on a loaded machine the frame that shows what an input did can come late. Fails
+# (status 1, still printing the last number) when it never holds.
+differing_until() {
+    local deadline=$((SECONDS + 10)) n
+    while :; do
+        n="$(differing "$1" "$2" "$3")"
+        n="${n%%.*}"
+        if "$4" "$n"; then
+            echo "$n"
+            return 0
+        fi
+        if [ "$SECONDS" -ge "$deadline" ]; then
+            echo "$n"
+            return 1
+        fi
+        shot "$2"
+    done
+}
+more_than_200() { [ "$1" -gt 200 ]; }
+none() { [ "$1" -eq 0 ]; }
+
+# expect_changed A B GEOMETRY WHAT / expect_same A B GEOMETRY WHAT: B is the later shot.
 expect_changed() {
     local n
-    n="$(differing "$1" "$2" "$3")"
-    [ "${n%%.*}" -gt 200 ] || fail "$4: only $n pixels changed in $3"
+    n="$(differing_until "$1" "$2" "$3" more_than_200)" ||
+        fail "$4: only $n pixels changed in $3"
     echo "ok: $4 ($n pixels changed)"
 }
 expect_same() {
     local n
-    n="$(differing "$1" "$2" "$3")"
-    [ "${n%%.*}" -eq 0 ] || fail "$4: $n pixels changed in $3"
+    n="$(differing_until "$1" "$2" "$3" none)" || fail "$4: $n pixels changed in $3"
     echo "ok: $4"
 }

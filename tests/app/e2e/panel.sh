@@ -17,10 +17,10 @@ below_rate=1500x476+0+24
 beside_rate=1360x24+0+0
 
 # A line of text changes by a few dozen pixels where a digit changes.
+more_than_20() { [ "$1" -gt 20 ]; }
 expect_text_changed() { # A B GEOMETRY WHAT
     local n
-    n="$(differing "$1" "$2" "$3")"
-    [ "${n%%.*}" -gt 20 ] || fail "$4: only $n pixels changed in $3"
+    n="$(differing_until "$1" "$2" "$3" more_than_20)" || fail "$4: only $n pixels changed in $3"
     echo "ok: $4 ($n pixels changed)"
 }
 
