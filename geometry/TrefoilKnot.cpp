@@ -423,21 +423,8 @@ void TrefoilKnot::buildVerticesFlat() {
     }
 }
 
-// The interleaved array: position, normal and texture coordinate of each vertex in one record.
 void TrefoilKnot::buildInterleavedVertices() {
-    const std::size_t count = vertices.size() / 3;
-    interleavedVertices.resize(count * 8);
-    for (std::size_t i = 0; i < count; ++i) {
-        float* record = &interleavedVertices[i * 8];
-        record[0] = vertices[i * 3];
-        record[1] = vertices[i * 3 + 1];
-        record[2] = vertices[i * 3 + 2];
-        record[3] = normals[i * 3];
-        record[4] = normals[i * 3 + 1];
-        record[5] = normals[i * 3 + 2];
-        record[6] = texCoords[i * 2];
-        record[7] = texCoords[i * 2 + 1];
-    }
+    interleaveMesh(vertices, normals, texCoords, interleavedVertices);
 }
 
 // The up-axis turn.
