@@ -5,6 +5,23 @@
 #include <cstddef>
 #include <utility>
 
+void interleaveMesh(const std::vector<float>& vertices, const std::vector<float>& normals,
+                    const std::vector<float>& texCoords, std::vector<float>& interleaved) {
+    const std::size_t count = vertices.size() / 3;
+    interleaved.resize(count * 8);
+    for (std::size_t i = 0; i < count; ++i) {
+        float* record = &interleaved[i * 8];
+        record[0] = vertices[i * 3];
+        record[1] = vertices[i * 3 + 1];
+        record[2] = vertices[i * 3 + 2];
+        record[3] = normals[i * 3];
+        record[4] = normals[i * 3 + 1];
+        record[5] = normals[i * 3 + 2];
+        record[6] = texCoords[i * 2];
+        record[7] = texCoords[i * 2 + 1];
+    }
+}
+
 void turnMeshUpAxis(std::vector<float>& vertices, std::vector<float>& normals,
                     std::vector<float>& interleaved, int from, int to) {
     const std::size_t count = vertices.size() / 3;

@@ -6,6 +6,11 @@
 // floats per vertex, interleaved records of 8 floats (position, normal, texture coordinate) in
 // the same vertex order, and triangle indices 3 per triangle.
 
+// Writes one interleaved record per vertex: position, normal, texture coordinate (2 floats per
+// vertex in texCoords). Resized to fit, so a same-sized mesh is rewritten without allocating.
+void interleaveMesh(const std::vector<float>& vertices, const std::vector<float>& normals,
+                    const std::vector<float>& texCoords, std::vector<float>& interleaved);
+
 // Quarter-turns every position and normal from axis `from` onto axis `to` (1 = X, 2 = Y, 3 = Z;
 // from != to) and rewrites them in the interleaved records. Texture coordinates and indices
 // stay.

@@ -224,16 +224,7 @@ Vector3 Torus::computeFaceNormal(const Vector3& v1, const Vector3& v2, const Vec
 }
 
 void Torus::buildInterleavedVertices() {
-    interleavedVertices.clear();
-    const std::size_t count = vertices.size() / 3;
-    interleavedVertices.reserve(count * 8);
-    for (std::size_t i = 0; i < count; ++i) {
-        const float* v = &vertices[i * 3];
-        const float* nv = &normals[i * 3];
-        const float* t = &texCoords[i * 2];
-        interleavedVertices.insert(interleavedVertices.end(),
-                                   {v[0], v[1], v[2], nv[0], nv[1], nv[2], t[0], t[1]});
-    }
+    interleaveMesh(vertices, normals, texCoords, interleavedVertices);
 }
 
 void Torus::changeUpAxis(int from, int to) {

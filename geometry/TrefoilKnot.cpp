@@ -16,17 +16,6 @@ constexpr float PI = 3.1415927f;
 // Closing angles closer to zero than this are left alone: the rings already meet.
 constexpr float MIN_TWIST = 0.017f;
 
-// Vector3::normalize with the same arithmetic (one reciprocal, three products, so the same
-// result), written here so that it is inlined: the builders normalise once per vertex and per
-// path point, and a call each time costs more than the arithmetic.
-Vector3 unit(Vector3 v) {
-    const float length = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-    if (!(length > VECTOR_EPSILON))
-        return v;
-    const float inv = 1.0f / length;
-    return {v.x * inv, v.y * inv, v.z * inv};
-}
-
 // Places `count` cross-section points in the frame of a path point: the side vector S lies in
 // the XY plane, across the tangent T, and U = T x S completes the frame (unit length already,
 // as T and S are perpendicular unit vectors). out(i, point) stores point i; it may write over
@@ -36,7 +25,7 @@ void placeInFrame(const Vector3 origin, const Vector3 tangent, const Vector3* in
                   Output out) {
     // A tangent along Z gives zero side vectors and collapses the ring onto its path point;
     // the knots' curves never point straight up at a sample.
-    const Vector3 side = unit(Vector3(0.0f, 0.0f, 1.0f).cross(tangent));
+    const Vector3 side = Vector3(0.0f, 0.0f, 1.0f).cross(tangent).normalize();
     const Vector3 up = tangent.cross(side);
     for (std::size_t i = 0; i < count; ++i) {
         const Vector3 c = in[i];
@@ -46,7 +35,7 @@ void placeInFrame(const Vector3 origin, const Vector3 tangent, const Vector3* in
 
 // The unit normal of the face whose corners C1, C2, C3 run counter-clockwise seen from outside.
 Vector3 computeFaceNormal(const Vector3& c1, const Vector3& c2, const Vector3& c3) {
-    return unit((c2 - c1).cross(c3 - c1));
+    return (c2 - c1).cross(c3 - c1).normalize();
 }
 
 void put(float* list, std::size_t vertex, const Vector3& value) {
@@ -215,7 +204,7 @@ void TrefoilKnot::buildPath() {
     for (int j = 0; j <= n; ++j) {
         const Vector3 before = j == 0 ? p[(std::size_t)n] - p[(std::size_t)n - 1] : p[j] - p[j - 1];
         const Vector3 after = j == n ? p[1] - p[0] : p[j + 1] - p[j];
-        pathTangents.push_back(unit(before + after));
+        pathTangents.push_back((before + after).normalize());
     }
 }
 
@@ -356,7 +345,7 @@ void TrefoilKnot::buildVerticesSmooth() {
     for (int k = 0; k <= n; ++k) {
         for (std::size_t i = 0; i < ringSize; ++i) {
             const std::size_t v = (std::size_t)k * ringSize + i;
-            ringNormals.set(v, unit(rings[v] - pathPoints[(std::size_t)k]));
+            ringNormals.set(v, (rings[v] - pathPoints[(std::size_t)k]).normalize());
         }
     }
     if (tubeMode == 0)
@@ -423,21 +412,8 @@ void TrefoilKnot::buildVerticesFlat() {
     }
 }
 
-// The interleaved array: position, normal and texture coordinate of each vertex in one record.
 void TrefoilKnot::buildInterleavedVertices() {
-    const std::size_t count = vertices.size() / 3;
-    interleavedVertices.resize(count * 8);
-    for (std::size_t i = 0; i < count; ++i) {
-        float* record = &interleavedVertices[i * 8];
-        record[0] = vertices[i * 3];
-        record[1] = vertices[i * 3 + 1];
-        record[2] = vertices[i * 3 + 2];
-        record[3] = normals[i * 3];
-        record[4] = normals[i * 3 + 1];
-        record[5] = normals[i * 3 + 2];
-        record[6] = texCoords[i * 2];
-        record[7] = texCoords[i * 2 + 1];
-    }
+    interleaveMesh(vertices, normals, texCoords, interleavedVertices);
 }
 
 // The up-axis turn.

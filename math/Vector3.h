@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 // Length at or below which normalize() leaves a vector unchanged.
 inline constexpr float VECTOR_EPSILON = 0.000001f;
 
@@ -22,8 +24,20 @@ struct Vector3 {
         return {y * b.z - z * b.y, z * b.x - x * b.z, x * b.y - y * b.x};
     }
     // sqrt(x*x + y*y + z*z), the squares summed left to right.
-    float length() const;
+    float length() const { return std::sqrt(x * x + y * y + z * z); }
     // Scales to unit length in place when longer than VECTOR_EPSILON (strictly); a shorter vector
     // is left as it is, so degenerate cross products stay near zero instead of becoming NaN.
-    Vector3& normalize();
+    // Defined here so that the mesh builders, which normalise once per vertex, inline it.
+    Vector3& normalize() {
+        const float len = length();
+        if (len > VECTOR_EPSILON) {
+            // One reciprocal, three multiplications: the builders' results depend on this
+            // rounding.
+            const float inv = 1.0f / len;
+            x *= inv;
+            y *= inv;
+            z *= inv;
+        }
+        return *this;
+    }
 };

@@ -251,6 +251,35 @@ TEST_F(LegacyDraw, PathFollowsTheCurve) {
     EXPECT_EQ(count(pixels, GREEN) + count(pixels, BLACK), SIZE * SIZE);
 }
 
+// The curve turns with the mesh onto the up axis, whether built there, turned there later from Z,
+// or turned back onto Z: the view looks down Z, so it shows the turned curve's x and y.
+TEST_F(LegacyDraw, PathTurnsWithTheUpAxis) {
+    const struct {
+        int builtAxis, turnedAxis;
+    } cases[] = {{1, 1}, {2, 2}, {3, 1}, {3, 2}, {1, 3}, {2, 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << "built on axis " << c.builtAxis << ", turned onto " << c.turnedAxis);
+        glClear(GL_COLOR_BUFFER_BIT);
+        TrefoilKnot knot(1, 0.5f, 0.2f, 3, 180, 18, true, c.builtAxis, 0);
+        knot.setUpAxis(c.turnedAxis);
+        knot.drawPath(GREEN_COLOUR);
+        const std::vector<Pixel> pixels = readPixels();
+        unsigned int missed = 0;
+        for (int i = 0; i < 60; ++i) {
+            const double t = 2.0 * M_PI * i / 60;
+            const float x = float(0.5 * std::sin(t) - std::sin(2 * t));
+            const float y = float(std::cos(2 * t) + 0.5 * std::cos(t));
+            const float z = float(0.5 * std::sin(3 * t));
+            // The quarter turns that carry the curve's own Z axis onto X and Y.
+            const float screenX = c.turnedAxis == 1 ? z : x;
+            const float screenY = c.turnedAxis == 2 ? z : y;
+            missed += !near(pixels, screenX, screenY, GREEN);
+        }
+        EXPECT_EQ(missed, 0u);
+    }
+}
+
 TEST_F(LegacyDraw, SeamPointsMarkEveryRingStart) {
     for (bool smooth : {true, false}) {
         SCOPED_TRACE(smooth ? "smooth" : "flat");

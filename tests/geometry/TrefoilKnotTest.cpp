@@ -140,6 +140,23 @@ TEST_P(KnotProperties, ClosedOutwardTubeWithConsistentLists) {
     }
     EXPECT_EQ(offGrid, 0u);
 
+    // The wireframe: each quad (k, i) gives the edge around the tube from point i to i + 1 of
+    // ring k, and the edge along it from ring k to ring k + 1 at point i; never a diagonal.
+    unsigned int wrongEdges = 0;
+    for (int k = 0; k < n; ++k) {
+        for (int i = 0; i < m; ++i) {
+            const unsigned int* edges = &lists.lineIndices[4 * (k * m + i)];
+            const Vector3 corner = lists.vertex(ringVertex(smooth, n, m, k, i));
+            wrongEdges += !sameVector(lists.vertex(edges[0]), corner);
+            wrongEdges += !sameVector(lists.vertex(edges[1]),
+                                      lists.vertex(ringVertex(smooth, n, m, k, i + 1)));
+            wrongEdges += !sameVector(lists.vertex(edges[2]), corner);
+            wrongEdges += !sameVector(lists.vertex(edges[3]),
+                                      lists.vertex(ringVertex(smooth, n, m, k + 1, i)));
+        }
+    }
+    EXPECT_EQ(wrongEdges, 0u);
+
     // The cross-section: ring 0 is a circle of the tube radius about the curve's first point in
     // both modes; in Transform mode every ring is one, about its own centre.
     const Rings rings(knot);
