@@ -1,6 +1,7 @@
 #include "app/Input.h"
 
 #include "app/AppState.h"
+#include "app/PanelSettings.h"
 #include "app/ParameterPanel.h"
 #include "app/SceneRenderer.h"
 
@@ -9,8 +10,6 @@
 
 namespace {
 
-constexpr int MIN_LEAVES = 2;
-constexpr int MAX_LEAVES = 10;
 // Distance change per screen unit of right drag. Taken as the float 0.2 widened to double, so
 // that the distance moves by exactly the same amount as it always has.
 constexpr double DOLLY_FACTOR = static_cast<double>(0.2f);
@@ -53,8 +52,8 @@ void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods
         break;
     case GLFW_KEY_N:
         ++s.leafCount;
-        if (s.leafCount > MAX_LEAVES) {
-            s.leafCount = MIN_LEAVES;
+        if (s.leafCount > N_KEY_LEAVES_RANGE.max) {
+            s.leafCount = N_KEY_LEAVES_RANGE.min;
         }
         flatKnot.setLeavesCount(s.leafCount);
         smoothKnot.setLeavesCount(s.leafCount);

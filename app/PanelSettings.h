@@ -22,7 +22,7 @@ constexpr CountRange KNOT_SIDES_RANGE{2, 64};
 constexpr CountRange TORUS_SECTORS_RANGE{3, 720};
 constexpr CountRange TORUS_SIDES_RANGE{2, 64};
 // The N key's cycle: it steps the leaves through 2..10 whatever a slider set.
-constexpr int N_KEY_MAX_LEAVES = 10;
+constexpr CountRange N_KEY_LEAVES_RANGE{2, 10};
 
 struct KnotSettings {
     float majorRadius; // > 0; other values are refused (the knot keeps its own)
@@ -181,7 +181,7 @@ AppliedChanges PanelSettings::applyTo(Knot& flat, Knot& smooth, Ring& torusMesh,
     changes.smoothKnot = applyKnot(smoothKnot, smooth);
     changes.torus = applyTorus(torus, torusMesh);
     // From a count above the N key's cycle, N goes on to 2 as it does from 10.
-    state.leafCount = std::min(smooth.getLeavesCount(), N_KEY_MAX_LEAVES);
+    state.leafCount = std::min(smooth.getLeavesCount(), N_KEY_LEAVES_RANGE.max);
 
     const int fillMode = panel_detail::acceptedChoice(scene.fillMode, state.fillMode, 0, 2);
     changes.fillMode = fillMode != state.fillMode;

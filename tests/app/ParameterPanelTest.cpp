@@ -144,6 +144,27 @@ TEST_F(ParameterPanelTest, EventsGoToThePanelOnlyWhenItWantsThem) {
     }
 }
 
+// A drag begun in the scene whose button comes up over the panel has ended: moving the pointer
+// afterwards turns and moves nothing.
+TEST_F(ParameterPanelTest, SceneDragReleasedOverThePanelEnds) {
+    parameterPanel.toggle();
+    frame();
+    for (const int button : {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOUSE_BUTTON_RIGHT}) {
+        SCOPED_TRACE(button);
+        ImGui::GetIO().WantCaptureMouse = false;
+        onMouseButton(appState.window, button, GLFW_PRESS, 0);
+        ImGui::GetIO().WantCaptureMouse = true; // the pointer has reached the panel
+        onMouseButton(appState.window, button, GLFW_RELEASE, 0);
+        const float angleX = appState.modelAngleX;
+        const float angleY = appState.modelAngleY;
+        const float distance = appState.viewDistance;
+        onCursorPos(appState.window, appState.cursorX + 40, appState.cursorY + 30);
+        EXPECT_EQ(appState.modelAngleX, angleX);
+        EXPECT_EQ(appState.modelAngleY, angleY);
+        EXPECT_EQ(appState.viewDistance, distance);
+    }
+}
+
 // Start-up installs the program's callbacks first; the panel's backend then calls them from its
 // own, and gives them back when the panel is shut down.
 TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {

@@ -4,39 +4,29 @@
 # status 0; where its log can be seen, the log is the whole log.
 source "$(dirname "$0")/lib.sh"
 
-# NAME | STDIN | STDOUT | STDERR | FOLDER | LOG
+# NAME | STDIN | STDOUT | STDERR | LOG
 #   STDIN, STDERR: open or closed.
 #   STDOUT: file (the log is kept), closed, no-reader (a pipe whose reader has already gone),
 #           head10 (a pipe whose reader takes the first 10 bytes and exits).
-#   FOLDER: the working folder, made by working_folder (grid: the one with the grid image).
 #   LOG: what the log must be where it can be seen, checked by check_log.
 # The first row is the normal run whose peak memory use the others are held to.
 rows=(
-    "normal run|open|file|open|grid|complete"
-    "closed stdout|open|closed|open|grid|-"
-    "closed stdin and stderr|closed|file|closed|grid|complete"
-    "all three closed|closed|closed|closed|grid|-"
-    "pipe without a reader|open|no-reader|open|grid|-"
-    "reader that leaves after 10 bytes|open|head10|open|grid|first-10-bytes"
+    "normal run|open|file|open|complete"
+    "closed stdout|open|closed|open|-"
+    "closed stdin and stderr|closed|file|closed|complete"
+    "all three closed|closed|closed|closed|-"
+    "pipe without a reader|open|no-reader|open|-"
+    "reader that leaves after 10 bytes|open|head10|open|first-10-bytes"
 )
-MAX_EXTRA_RSS_KIB=$((40 * 1024))
 
-# working_folder KIND: prints the folder the program runs in.
-working_folder() {
-    case "$1" in
-    grid) echo "$GRID_DIR" ;;
-    *) fail "unknown folder kind $1" ;;
-    esac
-}
-
-# launch STDIN STDOUT STDERR FOLDER: starts the program with its standard descriptors set up
-# as the row says, and sets pid to the program's own process.
+# launch STDIN STDOUT STDERR: starts the program in the grid image's folder with its standard
+# descriptors set up as the row says, and sets pid to the program's own process.
 launch() {
-    local in="$1" out="$2" err="$3" folder="$4"
+    local in="$1" out="$2" err="$3"
     rm -f "$work/log" "$work/stderr" "$work/pipe"
     : >"$work/log"
     (
-        cd "$folder"
+        cd "$GRID_DIR"
         if [ "$in" = closed ]; then exec 0<&-; fi
         if [ "$err" = closed ]; then exec 2>&-; else exec 2>"$work/stderr"; fi
         case "$out" in
@@ -78,18 +68,14 @@ check_log() {
 
 baseline_rss=""
 for row in "${rows[@]}"; do
-    IFS='|' read -r name in out err folder log <<<"$row"
+    IFS='|' read -r name in out err log <<<"$row"
     echo "row: $name"
-    launch "$in" "$out" "$err" "$(working_folder "$folder")"
+    launch "$in" "$out" "$err"
     wait_until_drawn
     sleep 0.5 # frames after the first, as a normal run draws them
     kill -0 "$pid" 2>/dev/null || fail "$name: the program stopped"
-    rss="$(peak_rss_kib)"
-    if [ -z "$baseline_rss" ]; then
-        baseline_rss="$rss"
-    elif [ "$rss" -gt $((baseline_rss + MAX_EXTRA_RSS_KIB)) ]; then
-        fail "$name: peak RSS $rss KiB, the normal run's $baseline_rss KiB"
-    fi
+    expect_rss_near "$baseline_rss" "$name"
+    baseline_rss="${baseline_rss:-$rss}"
     "$PRESS_KEY" "$wid" Escape
     wait_exit
     [ "$exit_status" -eq 0 ] || fail "$name: exit status $exit_status after Esc"

@@ -4,17 +4,16 @@
 # normally, and it uses no more memory than a normal run.
 source "$(dirname "$0")/lib.sh"
 
-# run_in DIR TEXTURE_LINE: runs the program in DIR for the same time each run, checks the
-# texture line, that it is still running, Esc, status 0 and the last line; sets peak to its
-# peak resident set in KiB, read just before Esc.
-peak=""
+# run_in DIR TEXTURE_LINE [NORMAL_KIB]: runs the program in DIR for the same time each run,
+# checks the texture line, that it is still running, Esc, status 0 and the last line; sets rss
+# to its peak resident set in KiB, read just before Esc, and holds it to NORMAL_KIB if given.
 run_in() {
     start_program "$1"
     wait_until_ready
     grep -qx "$2" "$work/log" || fail "$1: no line /$2/"
     sleep 0.5
     kill -0 "$pid" 2>/dev/null || fail "$1: the program stopped"
-    peak="$(peak_rss_kib)"
+    expect_rss_near "${3:-}" "$1"
     "$PRESS_KEY" "$wid" Escape
     wait_exit
     [ "$exit_status" -eq 0 ] || fail "$1: exit status $exit_status"
@@ -22,7 +21,7 @@ run_in() {
 }
 
 run_in "$GRID_DIR" 'Loaded a texture: ID=[0-9]*'
-normal="$peak"
+normal="$rss"
 echo "normal run: peak RSS $normal KiB"
 
 setup_fifo() {
@@ -40,8 +39,6 @@ setup_folder() {
 for what in fifo zero_device folder; do
     dir="$work/$what"
     "setup_$what" "$dir/grid4096x512.png"
-    run_in "$dir" '\[ERROR\] Failed to load a texture'
-    [ "$peak" -le $((normal + 40 * 1024)) ] ||
-        fail "$what: peak RSS $peak KiB against $normal KiB in a normal run"
-    echo "ok: $what as the grid image is reported and the program runs on (peak RSS $peak KiB)"
+    run_in "$dir" '\[ERROR\] Failed to load a texture' "$normal"
+    echo "ok: $what as the grid image is reported and the program runs on (peak RSS $rss KiB)"
 done

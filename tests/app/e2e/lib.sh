@@ -92,6 +92,16 @@ peak_rss_kib() {
     awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status"
 }
 
+# expect_rss_near NORMAL_KIB WHAT: sets rss to the running program's peak so far and fails
+# unless it is within 40 MiB of a normal run's; with NORMAL_KIB empty (the normal run itself)
+# only sets rss. (Not in a command substitution, as wait_exit.)
+rss=""
+expect_rss_near() {
+    rss="$(peak_rss_kib)"
+    [ -z "$1" ] || [ "$rss" -le $(($1 + 40 * 1024)) ] ||
+        fail "$2: peak RSS $rss KiB, a normal run's $1 KiB"
+}
+
 # wait_exit [SECONDS]: waits for the program to end and sets exit_status. (Not to be called in
 # a command substitution: a subshell cannot wait for the program.)
 exit_status=""
