@@ -25,20 +25,13 @@ run_in "$GRID_DIR" 'Loaded a texture: ID=[0-9]*'
 normal="$peak"
 echo "normal run: peak RSS $normal KiB"
 
-setup_fifo() {
-    mkdir -p "$(dirname "$1")"
-    mkfifo "$1"
-}
-setup_zero_device() {
-    mkdir -p "$(dirname "$1")"
-    ln -s /dev/zero "$1"
-}
-setup_folder() {
-    mkdir -p "$1"
-}
+setup_fifo() { mkfifo "$1"; }
+setup_zero_device() { ln -s /dev/zero "$1"; }
+setup_folder() { mkdir "$1"; }
 
 for what in fifo zero_device folder; do
     dir="$work/$what"
+    mkdir -p "$dir"
     "setup_$what" "$dir/grid4096x512.png"
     run_in "$dir" '\[ERROR\] Failed to load a texture'
     [ "$peak" -le $((normal + 40 * 1024)) ] ||
