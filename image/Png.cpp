@@ -139,6 +139,13 @@ void widenRgb(const unsigned char* rgb, std::size_t pixelCount, const LodePNGCol
     }
 }
 
+// The one size test of both directions, so that read takes back whatever save wrote. The
+// pixel count of two 32-bit sides always fits in 64 bits; their byte count need not (a header
+// may declare 2^31 x 2^31, whose four bytes a pixel make 2^64).
+bool exceedsTheLimit(std::uint64_t width, std::uint64_t height) {
+    return width * height > Png::MAX_DECODED_BYTES / 4;
+}
+
 enum class LoadResult { Ok, Unreadable, TooLarge };
 
 // Reads a whole regular file of at most `limit` bytes into `bytes`, in one buffer of the size
@@ -245,7 +252,7 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
     unsigned w = 0;
     unsigned h = 0;
     unsigned error = lodepng_inspect(&w, &h, &state, bytes, size);
-    if (!error && std::uint64_t{w} * h * 4 > MAX_DECODED_BYTES) {
+    if (!error && exceedsTheLimit(w, h)) {
         error = ERROR_IMAGE_TOO_LARGE;
     }
     bool widen = false;
@@ -308,7 +315,7 @@ bool Png::save(const char* fileName, int width, int height, int channelCount,
     }
     // What save writes, read must take back; and the encoder would only spend time and memory
     // on an image that read refuses.
-    if (std::size_t(width) * std::size_t(height) * 4 > MAX_DECODED_BYTES) {
+    if (exceedsTheLimit(std::uint64_t(width), std::uint64_t(height))) {
         errorMessage = "Image too large: its RGBA pixels would take more than " +
                        std::to_string(MAX_DECODED_BYTES >> 20) + " MiB.";
         return false;

@@ -187,6 +187,8 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
     fails("8192 x 8193", headerOnly(8192, 8193), 1000);
     fails("16000 x 16000", headerOnly(16000, 16000), 1000);
     fails("16384 x 16384 1-bit grey", headerOnly(16384, 16384, LCT_GREY, 1), 1000);
+    // Its RGBA bytes, 2^64, wrap to 0 in 64-bit arithmetic.
+    fails("2^31 x 2^31", headerOnly(1u << 31, 1u << 31), 1000);
 
     // The codec's own numbers.
     const Bytes good = encodeRgba(noise(32 * 32 * 4, 11), 32, 32);

@@ -405,8 +405,7 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
         EXPECT_FALSE(fs::exists(folder / "missing"));
         EXPECT_TRUE(entries(folder).empty());
     }
-    // The target is a folder: the temporary file is written, the rename fails, and the
-    // temporary must not stay behind.
+    // The target is a folder: refused before anything is created beside it.
     {
         Png png;
         const fs::path target = folder / "taken.png";

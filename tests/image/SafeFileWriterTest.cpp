@@ -253,6 +253,18 @@ TEST_F(SafeFileWriterTest, SaveTargets) {
          [&](const fs::path& dir, const struct stat&) {
              modeAndOwner(dir / "run.png", 0751, self);
          }},
+        // Giving a file its owner clears its set-ID bits, so the mode must come after.
+        {"another user's set-ID file keeps its set-ID bits and owner",
+         false,
+         [&](const fs::path& dir) {
+             makeFile(dir / "setid.png", 06755, other);
+             return dir / "setid.png";
+         },
+         true,
+         {"setid.png"},
+         [&](const fs::path& dir, const struct stat&) {
+             modeAndOwner(dir / "setid.png", 06755, other);
+         }},
         {"one of two hard links: both names stay one file",
          false,
          [&](const fs::path& dir) {

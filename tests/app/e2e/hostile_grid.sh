@@ -24,20 +24,13 @@ run_in "$GRID_DIR" 'Loaded a texture: ID=[0-9]*'
 normal="$rss"
 echo "normal run: peak RSS $normal KiB"
 
-setup_fifo() {
-    mkdir -p "$(dirname "$1")"
-    mkfifo "$1"
-}
-setup_zero_device() {
-    mkdir -p "$(dirname "$1")"
-    ln -s /dev/zero "$1"
-}
-setup_folder() {
-    mkdir -p "$1"
-}
+setup_fifo() { mkfifo "$1"; }
+setup_zero_device() { ln -s /dev/zero "$1"; }
+setup_folder() { mkdir "$1"; }
 
 for what in fifo zero_device folder; do
     dir="$work/$what"
+    mkdir -p "$dir"
     "setup_$what" "$dir/grid4096x512.png"
     run_in "$dir" '\[ERROR\] Failed to load a texture' "$normal"
     echo "ok: $what as the grid image is reported and the program runs on (peak RSS $rss KiB)"
