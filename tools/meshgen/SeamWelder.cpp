@@ -70,17 +70,9 @@ std::vector<unsigned int> SeamWelder::representatives(const float* positions, un
 }
 
 float SeamWelder::toleranceFor(const MeshView& mesh) {
-    if (mesh.vertexCount == 0)
-        return 0.0f;
-    float low[3], high[3];
-    for (int c = 0; c < 3; ++c)
-        low[c] = high[c] = mesh.positions[c];
-    for (unsigned int i = 1; i < mesh.vertexCount; ++i)
-        for (int c = 0; c < 3; ++c) {
-            low[c] = std::min(low[c], mesh.positions[3 * i + c]);
-            high[c] = std::max(high[c], mesh.positions[3 * i + c]);
-        }
-    const float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    const MeshView::Box box = mesh.bounds();
+    const float extent =
+        std::max({box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]});
 
     float shortestEdge = std::numeric_limits<float>::infinity();
     for (unsigned int t = 0; t < mesh.triangleCount(); ++t)
