@@ -1,5 +1,7 @@
 #pragma once
 
+#include "math/Vector3.h"
+
 #include <algorithm>
 #include <array>
 
@@ -16,6 +18,11 @@ struct MeshView {
     unsigned int indexCount = 0;
 
     unsigned int triangleCount() const { return indexCount / 3; }
+
+    Vector3 position(unsigned int vertex) const {
+        const float* p = positions + 3 * vertex;
+        return {p[0], p[1], p[2]};
+    }
 
     struct Box {
         std::array<float, 3> low{}, high{};

@@ -22,11 +22,6 @@ struct CellHash {
     }
 };
 
-float distance(const float* a, const float* b) {
-    const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 } // namespace
 
 std::vector<unsigned int> SeamWelder::representatives(const float* positions, unsigned int count,
@@ -77,9 +72,9 @@ float SeamWelder::toleranceFor(const MeshView& mesh) {
     float shortestEdge = std::numeric_limits<float>::infinity();
     for (unsigned int t = 0; t < mesh.triangleCount(); ++t)
         for (int corner = 0; corner < 3; ++corner) {
-            const float* a = mesh.positions + 3 * mesh.indices[3 * t + corner];
-            const float* b = mesh.positions + 3 * mesh.indices[3 * t + (corner + 1) % 3];
-            const float length = distance(a, b);
+            const float length = (mesh.position(mesh.indices[3 * t + corner]) -
+                                  mesh.position(mesh.indices[3 * t + (corner + 1) % 3]))
+                                     .length();
             if (length > 0.0f)
                 shortestEdge = std::min(shortestEdge, length);
         }
