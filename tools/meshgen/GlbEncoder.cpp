@@ -2,7 +2,7 @@
 
 #include "tools/meshgen/LittleEndianBytes.h"
 
-#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdint>
 
@@ -24,18 +24,15 @@ std::string number(float value) {
     return std::string(text, end);
 }
 
-std::string bounds(const float* positions, unsigned int count, bool highest) {
-    std::string list = "[";
-    for (int c = 0; c < 3; ++c) {
-        float value = positions[c];
-        for (unsigned int i = 1; i < count; ++i)
-            value = highest ? std::max(value, positions[3 * i + c])
-                            : std::min(value, positions[3 * i + c]);
-        if (c > 0)
-            list += ',';
-        list += number(value);
+std::string list(const std::array<float, 3>& values) {
+    std::string text = "[";
+    for (float value : values) {
+        if (text.size() > 1)
+            text += ',';
+        text += number(value);
     }
-    return list + "]";
+    text += ']';
+    return text;
 }
 
 // Names go into the JSON between quotes: keep them to characters that need no escaping.
@@ -53,6 +50,7 @@ std::vector<unsigned char> GlbEncoder::encode(const MeshView& mesh, const std::s
     const std::size_t positionBytes = 12u * n, normalBytes = 12u * n, texCoordBytes = 8u * n;
     const std::size_t indexBytes = 4u * mesh.indexCount;
     const std::size_t binBytes = positionBytes + normalBytes + texCoordBytes + indexBytes;
+    const MeshView::Box box = mesh.bounds();
 
     auto view = [](std::size_t offset, std::size_t length, int target) {
         return "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
@@ -78,10 +76,10 @@ std::vector<unsigned char> GlbEncoder::encode(const MeshView& mesh, const std::s
         "\"materials\":[{\"name\":\"plain\",\"pbrMetallicRoughness\":{"
         "\"baseColorFactor\":[0.8,0.8,0.8,1],\"metallicFactor\":0,\"roughnessFactor\":0.5}}],"
         "\"accessors\":[" +
-        accessor(0, FLOAT_COMPONENT, n, "VEC3") + ",\"min\":" + bounds(mesh.positions, n, false) +
-        ",\"max\":" + bounds(mesh.positions, n, true) + "}," +
-        accessor(1, FLOAT_COMPONENT, n, "VEC3") + "}," + accessor(2, FLOAT_COMPONENT, n, "VEC2") +
-        "}," + accessor(3, UNSIGNED_INT_COMPONENT, mesh.indexCount, "SCALAR") +
+        accessor(0, FLOAT_COMPONENT, n, "VEC3") + ",\"min\":" + list(box.low) +
+        ",\"max\":" + list(box.high) + "}," + accessor(1, FLOAT_COMPONENT, n, "VEC3") + "}," +
+        accessor(2, FLOAT_COMPONENT, n, "VEC2") + "}," +
+        accessor(3, UNSIGNED_INT_COMPONENT, mesh.indexCount, "SCALAR") +
         "}],"
         "\"bufferViews\":[" +
         view(0, positionBytes, ARRAY_BUFFER) + "," +

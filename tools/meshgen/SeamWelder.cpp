@@ -22,11 +22,6 @@ struct CellHash {
     }
 };
 
-float distance(const float* a, const float* b) {
-    const float dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
-    return std::sqrt(dx * dx + dy * dy + dz * dz);
-}
-
 } // namespace
 
 std::vector<unsigned int> SeamWelder::representatives(const float* positions, unsigned int count,
@@ -70,24 +65,16 @@ std::vector<unsigned int> SeamWelder::representatives(const float* positions, un
 }
 
 float SeamWelder::toleranceFor(const MeshView& mesh) {
-    if (mesh.vertexCount == 0)
-        return 0.0f;
-    float low[3], high[3];
-    for (int c = 0; c < 3; ++c)
-        low[c] = high[c] = mesh.positions[c];
-    for (unsigned int i = 1; i < mesh.vertexCount; ++i)
-        for (int c = 0; c < 3; ++c) {
-            low[c] = std::min(low[c], mesh.positions[3 * i + c]);
-            high[c] = std::max(high[c], mesh.positions[3 * i + c]);
-        }
-    const float extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    const MeshView::Box box = mesh.bounds();
+    const float extent =
+        std::max({box.high[0] - box.low[0], box.high[1] - box.low[1], box.high[2] - box.low[2]});
 
     float shortestEdge = std::numeric_limits<float>::infinity();
     for (unsigned int t = 0; t < mesh.triangleCount(); ++t)
         for (int corner = 0; corner < 3; ++corner) {
-            const float* a = mesh.positions + 3 * mesh.indices[3 * t + corner];
-            const float* b = mesh.positions + 3 * mesh.indices[3 * t + (corner + 1) % 3];
-            const float length = distance(a, b);
+            const float length = (mesh.position(mesh.indices[3 * t + corner]) -
+                                  mesh.position(mesh.indices[3 * t + (corner + 1) % 3]))
+                                     .length();
             if (length > 0.0f)
                 shortestEdge = std::min(shortestEdge, length);
         }

@@ -23,15 +23,23 @@ MergedStl exportStl(std::vector<const char*> args) {
     args.insert(args.begin(), "meshgen");
     args.push_back("-o");
     args.push_back("mesh.stl");
+    MergedStl stl;
     const CommandLine command = CommandLine::parse((int)args.size(), args.data());
-    EXPECT_EQ(command.error, "");
+    if (!command.error.empty()) {
+        ADD_FAILURE() << command.error;
+        return stl;
+    }
     const std::vector<unsigned char> bytes = MeshExport(command).encode();
 
-    MergedStl stl;
     std::map<std::array<std::uint32_t, 3>, unsigned int> numbers;
-    std::uint32_t count;
-    std::memcpy(&count, &bytes[80], 4);
-    EXPECT_EQ(bytes.size(), 84u + 50u * count);
+    std::uint32_t count = 0;
+    if (bytes.size() >= 84)
+        std::memcpy(&count, &bytes[80], 4);
+    // Read no further than the file holds.
+    if (bytes.size() != 84u + 50ull * count) {
+        ADD_FAILURE() << bytes.size() << " bytes for " << count << " triangles";
+        return stl;
+    }
     for (std::uint32_t t = 0; t < count; ++t) {
         std::array<unsigned int, 3> triangle;
         for (int k = 0; k < 3; ++k) {
