@@ -1,29 +1,40 @@
 # Installing the CPU libraries: each with its headers below include/trefoilknots/, in one
 # exported CMake package (find_package(TrefoilKnots CONFIG), targets TrefoilKnots::NAME) and
-# with a pkg-config file trefoilknots-NAME.pc. The headers include each other as "math/...",
-# "geometry/...", so include/trefoilknots is the one folder a user adds.
+# with a pkg-config file trefoilknots-NAME.pc. Headers are included as
+# <trefoilknots/LIB/File.h> in the source tree and installed alike, so include/ is the one
+# folder a user adds.
 include(CMakePackageConfigHelpers)
 
-set(DEMO_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/trefoilknots")
 set(DEMO_INSTALL_CMAKEDIR "${CMAKE_INSTALL_LIBDIR}/cmake/TrefoilKnots")
 set(DEMO_INSTALL_PCDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 # The .pc files find the prefix from their own place, so that an installed tree can be moved.
 file(RELATIVE_PATH PC_PREFIX_FROM_PCDIR "/${DEMO_INSTALL_PCDIR}" "/")
 string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_PCDIR "${PC_PREFIX_FROM_PCDIR}")
 
-# demo_install_library(TARGET NAME name DESCRIPTION text HEADERS files...
+# demo_library_includes(TARGET [FOLDER]): the target's own include folder (FOLDER/include,
+# FOLDER defaulting to the current source folder) and nothing else, so that an include across
+# layers the wrong way does not compile.
+function(demo_library_includes target)
+    set(folder "${CMAKE_CURRENT_SOURCE_DIR}")
+    if(ARGC GREATER 1)
+        set(folder "${ARGV1}")
+    endif()
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${folder}/include>)
+endfunction()
+
+# demo_install_library(TARGET NAME name DESCRIPTION text
 #                      [REQUIRES pkg-config modules...] [LIBS linker flags...])
-# The target's headers are given relative to its folder; they go to include/trefoilknots/<folder>.
+# Installs the target with every header below its folder's include/.
 function(demo_install_library target)
-    cmake_parse_arguments(L "" "NAME;DESCRIPTION" "HEADERS;REQUIRES;LIBS" ${ARGN})
+    cmake_parse_arguments(L "" "NAME;DESCRIPTION" "REQUIRES;LIBS" ${ARGN})
     set_target_properties(${target} PROPERTIES EXPORT_NAME ${L_NAME}
                                                OUTPUT_NAME trefoilknots-${L_NAME})
     target_include_directories(${target} INTERFACE
-                               $<INSTALL_INTERFACE:${DEMO_INSTALL_INCLUDEDIR}>)
+                               $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     install(TARGETS ${target} EXPORT TrefoilKnotsTargets
             ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
-    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
-    install(FILES ${L_HEADERS} DESTINATION "${DEMO_INSTALL_INCLUDEDIR}/${folder}")
+    install(DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/include/"
+            DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}")
 
     set(PC_NAME ${L_NAME})
     set(PC_DESCRIPTION "${L_DESCRIPTION}")

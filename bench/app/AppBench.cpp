@@ -1,14 +1,16 @@
 // Question: what does a whole frame of ours (scene, overlay text, frame rate, swap) cost next to
 // an empty frame that only clears and swaps, in the same 1500 x 500 window under Xvfb?
 // (BM_EmptyFrame vs BM_DrawFrame; the N key is measured in bench/geometry.)
-#include "app/AppState.h"
-#include "app/InfoOverlay.h"
-#include "app/SceneRenderer.h"
 #include "bench/app/BenchScene.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/InfoOverlay.h>
+#include <trefoilknots/app/SceneRenderer.h>
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
+
+using namespace trefoil;
 
 namespace {
 

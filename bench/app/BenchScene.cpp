@@ -1,13 +1,15 @@
 #include "bench/app/BenchScene.h"
 
-#include "app/AppState.h"
-#include "app/SceneRenderer.h"
-#include "text/BuiltInFont.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/text/BuiltInFont.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
 #include <cstdio>
+
+namespace trefoil {
 
 // Made once per process: a repetition that found no window while another found one would leave
 // the benchmark library with runs of unequal iteration counts.
@@ -35,3 +37,5 @@ bool BenchScene::prepare() {
 void BenchScene::release() {
     window.reset();
 }
+
+} // namespace trefoil

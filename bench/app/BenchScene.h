@@ -4,6 +4,8 @@
 
 #include <memory>
 
+namespace trefoil {
+
 // The program's scene made ready to draw in a 1500 x 500 window of its own, as start-up does,
 // for the frame benchmarks. The window lives until the process ends.
 class BenchScene {
@@ -19,3 +21,5 @@ public:
 private:
     static std::unique_ptr<GlWindow> window;
 };
+
+} // namespace trefoil

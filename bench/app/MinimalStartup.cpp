@@ -2,13 +2,15 @@
 // grid texture's window: the program's window (same size and context hints), the grid image
 // decoded with stb_image and uploaded by the program's own texture code, mipmaps included, then
 // frames that only clear and swap. Run it in the folder that holds grid4096x512.png.
-#include "app/TextureLoader.h"
+#include <trefoilknots/app/TextureLoader.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 #include <stb/stb_image.h>
 
 #include <cstdio>
+
+using namespace trefoil;
 
 int main(int argc, char** argv) {
     if (!glfwInit()) {

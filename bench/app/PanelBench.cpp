@@ -2,15 +2,17 @@
 // whole range (18 to 720) with 64 sides, each frame taking the next value and so rebuilding and
 // uploading that knot, next to a steady frame with the panel shown at the range's two ends?
 // (BM_SectorsDrag vs BM_SteadyShownFrame/18 and /720, all in one 1500 x 500 window under Xvfb.)
-#include "app/AppState.h"
-#include "app/PanelSettings.h"
-#include "app/ParameterPanel.h"
-#include "app/SceneRenderer.h"
 #include "bench/app/BenchScene.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/PanelSettings.h>
+#include <trefoilknots/app/ParameterPanel.h>
+#include <trefoilknots/app/SceneRenderer.h>
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
 #include <glad/gl.h>
+
+using namespace trefoil;
 
 namespace {
 

@@ -9,11 +9,11 @@
 // LeavesKeyPath times the whole N key of the running program: both rebuilds plus the upload of
 // every mesh into a real window's buffers (hidden, under Xvfb), to show what the upload adds.
 
-#include "app/AppState.h"
-#include "app/Input.h"
-#include "app/SceneRenderer.h"
-#include "geometry/TrefoilKnot.h"
 #include "tests/support/GlWindow.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Input.h>
+#include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <GLFW/glfw3.h>
 #include <benchmark/benchmark.h>
@@ -23,6 +23,8 @@
 #include <cmath>
 #include <cstddef>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

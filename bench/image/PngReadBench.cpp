@@ -3,7 +3,7 @@
 // binary: stb_image, libspng, libpng's simplified API and LodePNG on its own (the codec Png
 // wraps, with its own inflate and colour conversion)? Read the ratios Png_Read / each baseline
 // from one run. Before timing, every decoder's pixels are checked against LodePNG's.
-#include "image/Png.h"
+#include <trefoilknots/image/Png.h>
 
 #include <benchmark/benchmark.h>
 #include <lodepng.h>
@@ -15,6 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

@@ -7,8 +7,8 @@
 //                             them), 8-bit RGBA or, with rgb, 8-bit RGB
 //   png_read_peak FILE        reads it with Png::read and prints the peak resident set the
 //                             read added, in MiB, beside the image's own 256 MiB
-#include "image/Png.h"
 #include "tests/image/PngSamples.h"
+#include <trefoilknots/image/Png.h>
 
 #include <libdeflate.h>
 
@@ -18,6 +18,8 @@
 #include <vector>
 
 #include <sys/resource.h>
+
+using namespace trefoil;
 
 namespace {
 

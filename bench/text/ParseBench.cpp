@@ -3,13 +3,15 @@
 // the baseline only splits it into lines and whitespace tokens with std::string_view and
 // touches each token's length. The ratio of the two is the figure to watch.
 
-#include "text/BitmapFont.h"
-#include "text/BuiltInFont.h"
+#include <trefoilknots/text/BitmapFont.h>
+#include <trefoilknots/text/BuiltInFont.h>
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <string_view>
+
+using namespace trefoil;
 
 namespace {
 

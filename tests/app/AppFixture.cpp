@@ -1,9 +1,9 @@
 #include "tests/app/AppFixture.h"
 
-#include "app/AppState.h"
-#include "app/InfoOverlay.h"
-#include "app/SceneRenderer.h"
-#include "text/BuiltInFont.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/InfoOverlay.h>
+#include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/text/BuiltInFont.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
+
+namespace trefoil {
 
 namespace {
 std::unique_ptr<GlWindow> theWindow;
@@ -141,3 +143,5 @@ std::string StdoutCapture::text() {
     }
     return captured;
 }
+
+} // namespace trefoil

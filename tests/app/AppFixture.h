@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace trefoil {
+
 // One hidden 1500 x 500 core-profile window per test binary, prepared the way start-up prepares
 // the program's window: fixed state, scene shader, meshes, built-in font, projection.
 class AppEnvironment : public testing::Environment {
@@ -47,3 +49,5 @@ private:
     bool done = false;
     std::string captured;
 };
+
+} // namespace trefoil

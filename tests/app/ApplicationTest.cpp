@@ -1,8 +1,10 @@
-#include "app/Application.h"
-#include "app/AppState.h"
 #include "tests/app/AppFixture.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Application.h>
 
 #include <string>
+
+using namespace trefoil;
 
 namespace {
 

@@ -1,7 +1,9 @@
-#include "app/AppState.h"
-#include "app/SceneRenderer.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/SceneRenderer.h>
+
+using namespace trefoil;
 
 namespace {
 

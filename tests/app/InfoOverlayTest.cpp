@@ -1,9 +1,9 @@
-#include "app/InfoOverlay.h"
-#include "app/AppState.h"
-#include "app/Input.h"
-#include "app/SceneRenderer.h"
-#include "app/Timer.h"
 #include "tests/app/AppFixture.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/InfoOverlay.h>
+#include <trefoilknots/app/Input.h>
+#include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/app/Timer.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

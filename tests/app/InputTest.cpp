@@ -1,11 +1,13 @@
-#include "app/Input.h"
-#include "app/AppState.h"
 #include "tests/app/AppFixture.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Input.h>
 
 #include <GLFW/glfw3.h>
 
 #include <cstring>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

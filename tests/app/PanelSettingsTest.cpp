@@ -1,13 +1,15 @@
-#include "app/PanelSettings.h"
+#include <trefoilknots/app/PanelSettings.h>
 
-#include "geometry/Torus.h"
-#include "geometry/TrefoilKnot.h"
+#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

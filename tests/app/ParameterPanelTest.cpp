@@ -1,11 +1,11 @@
-#include "app/ParameterPanel.h"
+#include <trefoilknots/app/ParameterPanel.h>
 
-#include "app/AppState.h"
-#include "app/Input.h"
-#include "app/PanelSettings.h"
-#include "app/SceneRenderer.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/AllocationCounter.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Input.h>
+#include <trefoilknots/app/PanelSettings.h>
+#include <trefoilknots/app/SceneRenderer.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "app/SceneRenderer.h"
-#include "app/AppState.h"
-#include "app/Input.h"
-#include "app/SceneShader.h"
 #include "tests/app/AppFixture.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Input.h>
+#include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/app/SceneShader.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -14,6 +14,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/StandardStreams.h"
+#include <trefoilknots/app/StandardStreams.h>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +17,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+using namespace trefoil;
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "app/TextureLoader.h"
+#include <trefoilknots/app/TextureLoader.h>
 
-#include "image/Png.h"
 #include "tests/support/GlWindow.h"
+#include <trefoilknots/image/Png.h>
 
 #include <glad/gl.h>
 #include <gtest/gtest.h>
@@ -14,6 +14,8 @@
 #include <vector>
 
 #include <unistd.h>
+
+using namespace trefoil;
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<unsigned char>;

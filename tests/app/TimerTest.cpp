@@ -1,8 +1,10 @@
-#include "app/Timer.h"
+#include <trefoilknots/app/Timer.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+
+using namespace trefoil;
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The meshes' fixed-function draws, run for real in a compatibility-profile context: what they
 // leave in the framebuffer, and the GL state they leave behind.
 
-#include "geometry/Torus.h"
-#include "geometry/TrefoilKnot.h"
 #include "tests/support/GlWindow.h"
+#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -12,6 +12,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

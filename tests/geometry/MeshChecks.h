@@ -3,11 +3,13 @@
 // Helpers shared by the mesh tests: a copy of every list of a mesh, so that two states can be
 // compared, and the checks every mesh must pass whatever its parameters.
 
-#include "math/Vector3.h"
+#include <trefoilknots/math/Vector3.h>
 
 #include <gtest/gtest.h>
 
 #include <vector>
+
+namespace trefoil {
 
 inline bool sameVector(const Vector3& a, const Vector3& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
@@ -129,3 +131,5 @@ inline Vector3 toOwnFrame(const Vector3& p, int upAxis) {
         return p;
     }
 }
+
+} // namespace trefoil

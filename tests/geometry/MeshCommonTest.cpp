@@ -1,9 +1,9 @@
 // Behaviour the knot and the torus share: their sizes for the application's parameters, and
 // how setters, the up-axis turn and reverseNormals change (or keep) the lists.
 
-#include "geometry/Torus.h"
-#include "geometry/TrefoilKnot.h"
 #include "tests/geometry/MeshChecks.h"
+#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

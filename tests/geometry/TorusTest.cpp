@@ -1,5 +1,5 @@
-#include "geometry/Torus.h"
 #include "tests/geometry/MeshChecks.h"
+#include <trefoilknots/geometry/Torus.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

@@ -3,14 +3,16 @@
 // from t); in Project mode every ring lies in the plane of the Transform ring of the same
 // number; and rebuilding with the same sizes allocates nothing.
 
-#include "geometry/TrefoilKnot.h"
 #include "tests/geometry/MeshChecks.h"
 #include "tests/support/AllocationCounter.h"
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

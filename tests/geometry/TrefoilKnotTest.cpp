@@ -1,5 +1,5 @@
-#include "geometry/TrefoilKnot.h"
 #include "tests/geometry/MeshChecks.h"
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <string>
 #include <tuple>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

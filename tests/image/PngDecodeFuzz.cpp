@@ -1,9 +1,11 @@
 // libFuzzer target: Png::decode must survive any bytes, and leave a consistent object.
-#include "image/Png.h"
+#include <trefoilknots/image/Png.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+
+using namespace trefoil;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     Png png;

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace trefoil {
+
 namespace {
 
 using Bytes = PngSamples::Bytes;
@@ -252,3 +254,5 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
     fails("corrupt compressed text", afterHeader(good, chunk("zTXt", badText)), 20);
     return cases;
 }
+
+} // namespace trefoil

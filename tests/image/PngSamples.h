@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace trefoil {
+
 // PNG files made in memory for the decoder's tests and the fuzzer's seed corpus: LodePNG's
 // encoder for files of a chosen colour type, bit depth and interlace; hand-made chunks (with
 // correct CRCs unless a case breaks them) where a fault needs them.
@@ -58,3 +60,5 @@ public:
     // Every colour type and depth, transparency, interlace, and the codec's failures.
     static std::vector<DecodeCase> decodeCases();
 };
+
+} // namespace trefoil

@@ -1,4 +1,4 @@
-#include "image/Png.h"
+#include <trefoilknots/image/Png.h>
 
 #include "tests/image/PngSamples.h"
 #include "tests/support/ChildProcess.h"
@@ -25,6 +25,8 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using namespace trefoil;
 
 namespace fs = std::filesystem;
 using Bytes = PngSamples::Bytes;

@@ -1,4 +1,4 @@
-#include "image/SafeFileWriter.h"
+#include <trefoilknots/files/SafeFileWriter.h>
 
 #include "tests/image/PngSamples.h"
 #include "tests/support/ChildProcess.h"
@@ -21,6 +21,8 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
+
+using namespace trefoil;
 
 namespace fs = std::filesystem;
 using Bytes = TestFolder::Bytes;

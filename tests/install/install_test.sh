@@ -16,7 +16,7 @@ fail() {
 cmake --install "$build" --prefix "$prefix" > "$work/install.log"
 for file in bin/knots bin/meshgen include/trefoilknots/geometry/TrefoilKnot.h \
     include/trefoilknots/math/Matrix4.h include/trefoilknots/text/Tokenizer.h \
-    include/trefoilknots/image/Png.h include/trefoilknots/image/SafeFileWriter.h lib/cmake/TrefoilKnots/TrefoilKnotsConfig.cmake; do
+    include/trefoilknots/image/Png.h include/trefoilknots/files/SafeFileWriter.h lib/cmake/TrefoilKnots/TrefoilKnotsConfig.cmake; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
 # The OpenGL parts stay behind.

@@ -1,10 +1,12 @@
-#include "math/Matrix2.h"
+#include <trefoilknots/math/Matrix2.h>
 
 #include "MatrixTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace trefoil;
 
 using mathtest::maxDifference;
 using mathtest::maxDistanceFromIdentity;

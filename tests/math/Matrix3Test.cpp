@@ -1,12 +1,14 @@
-#include "math/Matrix3.h"
+#include <trefoilknots/math/Matrix3.h>
 
 #include "MatrixTestSupport.h"
-#include "math/Matrix4.h"
+#include <trefoilknots/math/Matrix4.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
+
+using namespace trefoil;
 
 using mathtest::maxDifference;
 using mathtest::maxDistanceFromIdentity;

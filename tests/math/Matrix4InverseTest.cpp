@@ -1,4 +1,4 @@
-#include "math/Matrix4.h"
+#include <trefoilknots/math/Matrix4.h>
 
 #include "MatrixTestSupport.h"
 
@@ -9,6 +9,8 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+using namespace trefoil;
 
 using mathtest::expectSameBits;
 using mathtest::maxDifference;

@@ -1,4 +1,4 @@
-#include "math/Matrix4.h"
+#include <trefoilknots/math/Matrix4.h>
 
 #include "MatrixTestSupport.h"
 
@@ -8,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 using mathtest::expectSameBits;
 using mathtest::maxDifference;

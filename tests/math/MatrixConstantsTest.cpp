@@ -1,4 +1,4 @@
-#include "math/MatrixConstants.h"
+#include <trefoilknots/math/MatrixConstants.h>
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <numbers>
+
+using namespace trefoil;
 
 TEST(MatrixConstants, ExactSinglePrecisionValues) {
     EXPECT_EQ(std::bit_cast<std::uint32_t>(MATRIX_EPSILON), 0x3727C5ACu);

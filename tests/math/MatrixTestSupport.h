@@ -3,9 +3,9 @@
 // Helpers shared by the matrix tests: an independent textbook product for the types that have
 // no operator*, element-wise comparisons and fixed-seed random matrices.
 
-#include "math/Matrix2.h"
-#include "math/Matrix3.h"
-#include "math/Matrix4.h"
+#include <trefoilknots/math/Matrix2.h>
+#include <trefoilknots/math/Matrix3.h>
+#include <trefoilknots/math/Matrix4.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,8 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+
+namespace trefoil {
 
 namespace mathtest {
 
@@ -102,3 +104,5 @@ private:
 };
 
 } // namespace mathtest
+
+} // namespace trefoil

@@ -1,8 +1,10 @@
-#include "math/Vector3.h"
+#include <trefoilknots/math/Vector3.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using namespace trefoil;
 
 TEST(Vector3, NormalizeScalesToUnitLength) {
     Vector3 v(3, 4, 0);

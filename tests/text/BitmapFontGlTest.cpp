@@ -1,5 +1,5 @@
-#include "text/BitmapFont.h"
-#include "text/BuiltInFont.h"
+#include <trefoilknots/text/BitmapFont.h>
+#include <trefoilknots/text/BuiltInFont.h>
 
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/GlWindow.h"
@@ -15,6 +15,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

@@ -1,5 +1,5 @@
-#include "text/BuiltInFont.h"
-#include "text/BitmapFont.h"
+#include <trefoilknots/text/BitmapFont.h>
+#include <trefoilknots/text/BuiltInFont.h>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

@@ -1,12 +1,14 @@
 // libFuzzer target: any descriptor text must parse without a crash, leak or undefined
 // behaviour, and CR LF line ends must read exactly like LF ones.
 
-#include "text/BitmapFont.h"
+#include <trefoilknots/text/BitmapFont.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+
+using namespace trefoil;
 
 namespace {
 

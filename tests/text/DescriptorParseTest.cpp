@@ -1,10 +1,12 @@
-#include "text/BitmapFont.h"
+#include <trefoilknots/text/BitmapFont.h>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
 #include <string>
+
+using namespace trefoil;
 
 namespace {
 

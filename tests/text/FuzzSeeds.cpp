@@ -1,12 +1,14 @@
 // Writes the seed corpus of the descriptor fuzzer into the directory given as the argument:
 // the built-in descriptor and small descriptors that reach every branch of the parse.
 
-#include "text/BuiltInFont.h"
+#include <trefoilknots/text/BuiltInFont.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+using namespace trefoil;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -1,11 +1,13 @@
-#include "text/BitmapFont.h"
-#include "text/BuiltInFont.h"
+#include <trefoilknots/text/BitmapFont.h>
+#include <trefoilknots/text/BuiltInFont.h>
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <cmath>
 #include <string>
+
+using namespace trefoil;
 
 // Widths need no GL: they come from the parsed tables alone.
 

@@ -1,9 +1,11 @@
-#include "text/Tokenizer.h"
+#include <trefoilknots/text/Tokenizer.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 TEST(TokenizerTest, DefaultDelimiterIsTheSixWhitespaceBytesInOrder) {
     EXPECT_EQ(std::string(DEFAULT_DELIMITER), std::string("\x20\x09\x0B\x0A\x0D\x0C"));

@@ -220,7 +220,8 @@ int main(int argc, char** argv) {
         << " pixels, monochrome.\n"
            "// The font is under the SIL Open Font License 1.1: text/LiberationMono-LICENSE.txt.\n"
            "// Do not edit; tools/fontgen/README.md says how to regenerate.\n\n"
-           "#include \"text/BuiltInFont.h\"\n\n"
+           "#include <trefoilknots/text/BuiltInFont.h>\n\n"
+           "namespace trefoil {\n\n"
            "const char fntCourier20[] =\n";
     for (size_t i = 0; i < lines.size(); ++i) {
         out << "    " << quoted(lines[i]) << (i + 1 == lines.size() ? ";\n\n" : "\n");
@@ -237,7 +238,7 @@ int main(int argc, char** argv) {
             out << "\n";
         }
     }
-    out << "};\n";
+    out << "};\n\n} // namespace trefoil\n";
 
     std::ofstream file(argv[2], std::ios::binary);
     file << out.str();

@@ -8,13 +8,15 @@
 // along the tube without returning to red (the jump marks the seam along the tube), the cells
 // form a light/dark checker (the stretching shows), and the first column and the first row are
 // edged with strong bars (the seams are easy to find).
-#include "image/Png.h"
+#include <trefoilknots/image/Png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

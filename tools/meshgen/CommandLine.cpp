@@ -1,4 +1,4 @@
-#include "tools/meshgen/CommandLine.h"
+#include "meshgen/CommandLine.h"
 
 #include <cctype>
 #include <cerrno>
@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+namespace trefoil {
 
 namespace {
 
@@ -175,3 +177,5 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                     "': the extension must be .obj, .ply, .stl or .glb");
     return command;
 }
+
+} // namespace trefoil

@@ -2,6 +2,8 @@
 
 #include <string>
 
+namespace trefoil {
+
 // The exporter's command line:
 //   meshgen knot|torus [--major R] [--minor r] [--tube t] [--leaves L] [--sectors n]
 //                      [--sides m] [--flat] [--transform] [--up x|y|z] [--inside-out] -o FILE
@@ -38,3 +40,5 @@ public:
     std::string output;
     Format format = Format::Obj;
 };
+
+} // namespace trefoil

@@ -1,9 +1,11 @@
-#include "tools/meshgen/MeshExport.h"
+#include "meshgen/MeshExport.h"
 
-#include "tools/meshgen/GlbEncoder.h"
-#include "tools/meshgen/ObjEncoder.h"
-#include "tools/meshgen/PlyEncoder.h"
-#include "tools/meshgen/StlEncoder.h"
+#include <trefoilknots/meshwriters/GlbEncoder.h>
+#include <trefoilknots/meshwriters/ObjEncoder.h>
+#include <trefoilknots/meshwriters/PlyEncoder.h>
+#include <trefoilknots/meshwriters/StlEncoder.h>
+
+namespace trefoil {
 
 MeshExport::MeshExport(const CommandLine& command) : format(command.format) {
     if (command.shape == CommandLine::Shape::Knot) {
@@ -41,3 +43,5 @@ std::vector<unsigned char> MeshExport::encode() const {
     }
     return {};
 }
+
+} // namespace trefoil

@@ -1,13 +1,15 @@
 #pragma once
 
-#include "geometry/Torus.h"
-#include "geometry/TrefoilKnot.h"
-#include "tools/meshgen/CommandLine.h"
-#include "tools/meshgen/MeshView.h"
+#include "meshgen/CommandLine.h"
+#include <trefoilknots/geometry/MeshView.h>
+#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace trefoil {
 
 // The mesh a valid command line asks for, built by its class (and turned inside out when asked),
 // and its file contents in the command's format. The command must have parsed without error.
@@ -27,3 +29,5 @@ private:
     std::optional<TrefoilKnot> knot;
     std::optional<Torus> torus;
 };
+
+} // namespace trefoil

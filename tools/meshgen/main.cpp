@@ -1,9 +1,11 @@
-#include "image/SafeFileWriter.h"
-#include "tools/meshgen/CommandLine.h"
-#include "tools/meshgen/MeshExport.h"
+#include "meshgen/CommandLine.h"
+#include "meshgen/MeshExport.h"
+#include <trefoilknots/files/SafeFileWriter.h>
 
 #include <iostream>
 #include <vector>
+
+using namespace trefoil;
 
 int main(int argc, char** argv) {
     const CommandLine command = CommandLine::parse(argc, argv);

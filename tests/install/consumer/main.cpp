@@ -1,14 +1,16 @@
 // knot_user FOLDER: uses each installed library once, the way a program of its own would, and
 // exits 0 only when every result is the one the library promises.
-#include "geometry/TrefoilKnot.h"
-#include "image/Png.h"
-#include "math/Matrix4.h"
-#include "text/BuiltInFont.h"
-#include "text/Tokenizer.h"
+#include <trefoilknots/geometry/TrefoilKnot.h>
+#include <trefoilknots/image/Png.h>
+#include <trefoilknots/math/Matrix4.h>
+#include <trefoilknots/text/BuiltInFont.h>
+#include <trefoilknots/text/Tokenizer.h>
 
 #include <cmath>
 #include <iostream>
 #include <string>
+
+using namespace trefoil;
 
 int main(int argc, char** argv) {
     if (argc != 2) {

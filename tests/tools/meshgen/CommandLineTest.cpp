@@ -1,9 +1,11 @@
-#include "tools/meshgen/CommandLine.h"
+#include "meshgen/CommandLine.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

@@ -2,11 +2,13 @@
 // and writes what its class holds, for the reader tests to compare files against: the vertex
 // and index counts (unsigned 32-bit), the positions (3 floats per vertex) and the indices, all in
 // the machine's byte order.
-#include "tools/meshgen/CommandLine.h"
-#include "tools/meshgen/MeshExport.h"
+#include "meshgen/CommandLine.h"
+#include "meshgen/MeshExport.h"
 
 #include <cstdio>
 #include <iostream>
+
+using namespace trefoil;
 
 int main(int argc, char** argv) {
     if (argc < 2) {

@@ -1,14 +1,16 @@
-#include "tools/meshgen/MeshExport.h"
+#include "meshgen/MeshExport.h"
 
-#include "geometry/Torus.h"
-#include "geometry/TrefoilKnot.h"
-#include "tools/meshgen/CommandLine.h"
+#include "meshgen/CommandLine.h"
+#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

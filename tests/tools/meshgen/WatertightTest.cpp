@@ -1,5 +1,5 @@
-#include "tools/meshgen/CommandLine.h"
-#include "tools/meshgen/MeshExport.h"
+#include "meshgen/CommandLine.h"
+#include "meshgen/MeshExport.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 #include <vector>
+
+using namespace trefoil;
 
 namespace {
 

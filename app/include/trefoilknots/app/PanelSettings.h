@@ -1,0 +1,198 @@
+#pragma once
+
+#include <trefoilknots/app/AppState.h>
+
+#include <algorithm>
+
+namespace trefoil {
+
+// The values the parameter panel edits, and the step that brings the meshes and the scene in line
+// with them. No OpenGL here: the caller uploads the meshes that changed and sets the fill mode's
+// GL state. The mesh types are template parameters only so that a test can count rebuilds; the
+// program uses TrefoilKnot and Torus.
+
+// Ranges of the panel's counts. The knots' lower ends and the torus's sector minimum are the
+// meshes' own; the upper ends keep a rebuild within a frame.
+struct CountRange {
+    int min;
+    int max;
+    int clamp(int value) const { return std::clamp(value, min, max); }
+};
+constexpr CountRange KNOT_LEAVES_RANGE{2, 20};
+constexpr CountRange KNOT_SECTORS_RANGE{18, 720};
+constexpr CountRange KNOT_SIDES_RANGE{2, 64};
+constexpr CountRange TORUS_SECTORS_RANGE{3, 720};
+constexpr CountRange TORUS_SIDES_RANGE{2, 64};
+// The N key's cycle: it steps the leaves through 2..10 whatever a slider set.
+constexpr CountRange N_KEY_LEAVES_RANGE{2, 10};
+
+struct KnotSettings {
+    float majorRadius; // > 0; other values are refused (the knot keeps its own)
+    float minorRadius;
+    float tubeRadius;
+    int leaves;  // KNOT_LEAVES_RANGE
+    int sectors; // KNOT_SECTORS_RANGE
+    int sides;   // KNOT_SIDES_RANGE
+    bool smooth;
+    int tubeMode; // 0 Project, 1 Transform; other values are refused
+    int upAxis;   // 1 X, 2 Y, 3 Z; other values are refused
+    bool insideOut;
+    bool operator==(const KnotSettings&) const = default;
+};
+
+struct TorusSettings {
+    float majorRadius; // > 0, as for the knots
+    float minorRadius;
+    int sectors; // TORUS_SECTORS_RANGE
+    int sides;   // TORUS_SIDES_RANGE
+    bool smooth;
+    int upAxis; // 1..3
+    bool operator==(const TorusSettings&) const = default;
+};
+
+struct SceneSettings {
+    int fillMode; // 0 filled, 1 lines, 2 points; other values are refused
+    bool showTorus;
+    float modelAngleX; // degrees, unbounded, as a mouse drag leaves them
+    float modelAngleY;
+    float viewDistance; // unbounded, as a right drag leaves it
+    bool operator==(const SceneSettings&) const = default;
+};
+
+// What an apply step changed: the meshes to upload again, and whether the fill mode's GL state
+// has to follow.
+struct AppliedChanges {
+    bool flatKnot = false;
+    bool smoothKnot = false;
+    bool torus = false;
+    bool fillMode = false;
+};
+
+// A mesh is inside out after an odd number of reverseNormals since its last rebuild. Every
+// builder writes its first triangle with its first index below its third, and reverseNormals
+// swaps those two, so the first triangle tells.
+template <typename Mesh> bool isInsideOut(const Mesh& mesh) {
+    return mesh.getIndexCount() >= 3 && mesh.getIndices()[0] > mesh.getIndices()[2];
+}
+
+class PanelSettings {
+public:
+    KnotSettings flatKnot{};
+    KnotSettings smoothKnot{};
+    TorusSettings torus{};
+    SceneSettings scene{};
+
+    // The values the meshes and the scene have now: what the panel shows, so that the keys and
+    // the mouse show in it on the next frame.
+    template <typename Knot, typename Ring>
+    static PanelSettings capture(const Knot& flat, const Knot& smooth, const Ring& torus,
+                                 const AppState& state);
+
+    // Brings each mesh whose settings differ from its own (after the ranges above) in line with
+    // one rebuild at most: none when only the up axis or inside out differ (a turn of the
+    // existing geometry), none at all when nothing differs. Writes the scene values into state
+    // and keeps the N key's leaves count in step with the smooth knot, which the overlay shows.
+    template <typename Knot, typename Ring>
+    AppliedChanges applyTo(Knot& flat, Knot& smooth, Ring& torus, AppState& state) const;
+
+private:
+    template <typename Knot> static KnotSettings knotOf(const Knot& knot);
+    template <typename Ring> static TorusSettings torusOf(const Ring& torus);
+    template <typename Knot> static bool applyKnot(KnotSettings wanted, Knot& knot);
+    template <typename Ring> static bool applyTorus(TorusSettings wanted, Ring& torus);
+};
+
+namespace panel_detail {
+// `wanted` with its counts clamped to their ranges; a radius the mesh would refuse (not above 0,
+// or NaN) and a choice out of its range leave the current value.
+KnotSettings withinRanges(KnotSettings wanted, const KnotSettings& current);
+TorusSettings withinRanges(TorusSettings wanted, const TorusSettings& current);
+// A choice outside first..last leaves the current one.
+int acceptedChoice(int wanted, int current, int first, int last);
+} // namespace panel_detail
+
+template <typename Knot> KnotSettings PanelSettings::knotOf(const Knot& knot) {
+    return {knot.getMajorRadius(), knot.getMinorRadius(), knot.getTubeRadius(),
+            knot.getLeavesCount(), knot.getSectorCount(), knot.getSideCount(),
+            knot.getSmooth(),      knot.getTubeMode(),    knot.getUpAxis(),
+            isInsideOut(knot)};
+}
+
+template <typename Ring> TorusSettings PanelSettings::torusOf(const Ring& torus) {
+    return {torus.getMajorRadius(), torus.getMinorRadius(), torus.getSectorCount(),
+            torus.getSideCount(),   torus.getSmooth(),      torus.getUpAxis()};
+}
+
+template <typename Knot, typename Ring>
+PanelSettings PanelSettings::capture(const Knot& flat, const Knot& smooth, const Ring& torus,
+                                     const AppState& state) {
+    PanelSettings settings;
+    settings.flatKnot = knotOf(flat);
+    settings.smoothKnot = knotOf(smooth);
+    settings.torus = torusOf(torus);
+    settings.scene = {state.fillMode, state.showTorus, state.modelAngleX, state.modelAngleY,
+                      state.viewDistance};
+    return settings;
+}
+
+template <typename Knot> bool PanelSettings::applyKnot(KnotSettings wanted, Knot& knot) {
+    const KnotSettings current = knotOf(knot);
+    wanted = panel_detail::withinRanges(wanted, current);
+    if (wanted == current) {
+        return false;
+    }
+
+    KnotSettings turnedOnly = current;
+    turnedOnly.upAxis = wanted.upAxis;
+    turnedOnly.insideOut = wanted.insideOut;
+    if (wanted == turnedOnly) {
+        knot.setUpAxis(wanted.upAxis); // turns normals too, so inside out stays as it was
+    } else {
+        knot.set(wanted.majorRadius, wanted.minorRadius, wanted.tubeRadius, wanted.leaves,
+                 wanted.sectors, wanted.sides, wanted.smooth, wanted.upAxis, wanted.tubeMode);
+    }
+    // A rebuild turns the mesh outward again; the box stays ticked until it is cleared.
+    if (isInsideOut(knot) != wanted.insideOut) {
+        knot.reverseNormals();
+    }
+    return true;
+}
+
+template <typename Ring> bool PanelSettings::applyTorus(TorusSettings wanted, Ring& torus) {
+    const TorusSettings current = torusOf(torus);
+    wanted = panel_detail::withinRanges(wanted, current);
+    if (wanted == current) {
+        return false;
+    }
+    TorusSettings turnedOnly = current;
+    turnedOnly.upAxis = wanted.upAxis;
+    if (wanted == turnedOnly) {
+        torus.setUpAxis(wanted.upAxis);
+    } else {
+        torus.set(wanted.majorRadius, wanted.minorRadius, wanted.sectors, wanted.sides,
+                  wanted.smooth, wanted.upAxis);
+    }
+    return true;
+}
+
+template <typename Knot, typename Ring>
+AppliedChanges PanelSettings::applyTo(Knot& flat, Knot& smooth, Ring& torusMesh,
+                                      AppState& state) const {
+    AppliedChanges changes;
+    changes.flatKnot = applyKnot(flatKnot, flat);
+    changes.smoothKnot = applyKnot(smoothKnot, smooth);
+    changes.torus = applyTorus(torus, torusMesh);
+    // From a count above the N key's cycle, N goes on to 2 as it does from 10.
+    state.leafCount = std::min(smooth.getLeavesCount(), N_KEY_LEAVES_RANGE.max);
+
+    const int fillMode = panel_detail::acceptedChoice(scene.fillMode, state.fillMode, 0, 2);
+    changes.fillMode = fillMode != state.fillMode;
+    state.fillMode = fillMode;
+    state.showTorus = scene.showTorus;
+    state.modelAngleX = scene.modelAngleX;
+    state.modelAngleY = scene.modelAngleY;
+    state.viewDistance = scene.viewDistance;
+    return changes;
+}
+
+} // namespace trefoil

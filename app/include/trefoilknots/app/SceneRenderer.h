@@ -1,0 +1,46 @@
+#pragma once
+
+namespace trefoil {
+
+// The 3D scene on the graphics card: fixed GL state, the Phong shader program, one vertex array
+// with vertex and index buffers per mesh, the perspective projection and the drawing of a frame.
+// All functions need the window's context current and the GL entry points loaded.
+
+// Fixed state, once after the context exists: unpack alignment 4, depth test (GL_LEQUAL, clear
+// depth 1), back-face culling with counter-clockwise front faces, clear colour (0, 0, 0, 0),
+// clear stencil 0. Blending is left alone: the text renderer turns it on.
+void setupGlState();
+
+// Compiles and links the scene program into sceneShader, looks up its locations and sets the
+// constant light and material uniforms. Compile and link logs are written to standard output
+// after a "===== ... Log =====" header. True when the program linked.
+bool buildSceneShader();
+
+// The same from given sources; buildSceneShader passes the scene's own.
+bool buildShaderProgram(const char* vertexSource, const char* fragmentSource);
+
+// Uploads torus, flatKnot and smoothKnot (again). Names are created once and kept; the buffer
+// contents are replaced on every call, and each vertex array keeps its own index buffer.
+void uploadMeshes();
+// The same for the meshes flagged only.
+void uploadMeshes(bool torusChanged, bool flatKnotChanged, bool smoothKnotChanged);
+
+// Reads the window and framebuffer sizes from GLFW into appState and sets the viewport to the
+// whole framebuffer. The first step of both projections.
+void refreshSizesAndViewport();
+
+// Refreshes window and framebuffer sizes from GLFW, sets the viewport to the framebuffer and
+// projectionMatrix to a 40-degree vertical perspective for the window's aspect ratio,
+// near 0.1, far 100.
+void applySceneProjection();
+
+// Clears, draws the three places (flat knot left, smooth knot middle, textured smooth knot
+// right, the translucent torus over the first two while showTorus), then the overlay and the
+// parameter panel while it is shown, then swaps.
+void drawFrame();
+
+// Deletes every mesh buffer, vertex array and the grid texture, leaving their names 0. The scene
+// program stays.
+void releaseGlObjects();
+
+} // namespace trefoil

@@ -1,7 +1,0 @@
-#include "app/Application.h"
-#include "app/StandardStreams.h"
-
-int main(int argc, char** argv) {
-    StandardStreams::prepare();
-    return runApplication(argc, argv);
-}

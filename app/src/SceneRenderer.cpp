@@ -1,0 +1,301 @@
+#include <trefoilknots/app/SceneRenderer.h>
+
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/InfoOverlay.h>
+#include <trefoilknots/app/ParameterPanel.h>
+#include <trefoilknots/app/SceneShader.h>
+
+#include <GLFW/glfw3.h>
+#include <glad/gl.h>
+
+#include <cmath>
+#include <cstdio>
+
+namespace trefoil {
+
+namespace {
+
+constexpr float LIGHT_POSITION[4] = {0, 0, 1, 0}; // directional, from the viewer's side
+constexpr float LIGHT_AMBIENT[4] = {0.3f, 0.3f, 0.3f, 1};
+constexpr float LIGHT_DIFFUSE[4] = {0.9f, 0.9f, 0.9f, 1};
+constexpr float LIGHT_SPECULAR[4] = {1, 1, 1, 1};
+constexpr float MATERIAL_AMBIENT[4] = {0.5f, 0.5f, 0.5f, 1};
+constexpr float MATERIAL_SPECULAR[4] = {0.5f, 0.5f, 0.5f, 1};
+constexpr float MATERIAL_SHININESS = 16;
+constexpr float OPAQUE_GREY[4] = {0.7f, 0.7f, 0.7f, 1};
+constexpr float TRANSLUCENT_GREY[4] = {0.7f, 0.7f, 0.7f, 0.4f};
+constexpr float PLACE_OFFSET = 3.5f; // distance between the three places on the X axis
+
+constexpr int LOG_SIZE = 2048; // longer logs are cut
+
+void printShaderLog(GLuint shader, const char* header) {
+    GLint status = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
+    if (status == GL_TRUE) {
+        return;
+    }
+    char log[LOG_SIZE] = {};
+    glGetShaderInfoLog(shader, LOG_SIZE, nullptr, log);
+    std::printf("%s\n%s\n", header, log);
+    std::fflush(stdout);
+}
+
+// Uploads one mesh's interleaved vertices and indices; `Mesh` is TrefoilKnot or Torus.
+template <typename Mesh> void uploadMesh(const Mesh& mesh, MeshBuffers& buffers) {
+    if (buffers.vertexArray == 0) {
+        glGenVertexArrays(1, &buffers.vertexArray);
+    }
+    glBindVertexArray(buffers.vertexArray);
+
+    if (buffers.vertexBuffer == 0) {
+        glGenBuffers(1, &buffers.vertexBuffer);
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, buffers.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, mesh.getInterleavedVertexSize(), mesh.getInterleavedVertices(),
+                 GL_STATIC_DRAW);
+
+    if (buffers.indexBuffer == 0) {
+        glGenBuffers(1, &buffers.indexBuffer);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.getIndexSize(), mesh.getIndices(), GL_STATIC_DRAW);
+
+    const GLsizei stride = mesh.getInterleavedStride();
+    glEnableVertexAttribArray(sceneShader.vertexPosition);
+    glEnableVertexAttribArray(sceneShader.vertexNormal);
+    glEnableVertexAttribArray(sceneShader.vertexTexCoord);
+    glVertexAttribPointer(sceneShader.vertexPosition, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(0));
+    glVertexAttribPointer(sceneShader.vertexNormal, 3, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(12));
+    glVertexAttribPointer(sceneShader.vertexTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(24));
+}
+
+template <typename Mesh> void drawMesh(const Mesh& mesh, const MeshBuffers& buffers) {
+    glBindVertexArray(buffers.vertexArray);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.getIndexCount()), GL_UNSIGNED_INT,
+                   nullptr);
+}
+
+void deleteMeshBuffers(MeshBuffers& buffers) {
+    glDeleteBuffers(1, &buffers.vertexBuffer);
+    glDeleteBuffers(1, &buffers.indexBuffer);
+    buffers.vertexBuffer = 0;
+    buffers.indexBuffer = 0;
+}
+
+void deleteVertexArray(MeshBuffers& buffers) {
+    glDeleteVertexArrays(1, &buffers.vertexArray);
+    buffers.vertexArray = 0;
+}
+
+} // namespace
+
+void setupGlState() {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glClearColor(0, 0, 0, 0);
+    glClearStencil(0);
+    glClearDepth(1.0);
+    glDepthFunc(GL_LEQUAL);
+}
+
+bool buildSceneShader() {
+    return buildShaderProgram(SCENE_VERTEX_SHADER, SCENE_FRAGMENT_SHADER);
+}
+
+bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
+    const GLuint vertexShader = glCreateShader(GL_VERTEX_SHADER);
+    const GLuint fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
+    const GLuint program = glCreateProgram();
+    sceneShader.program = program;
+
+    glShaderSource(vertexShader, 1, &vertexSource, nullptr);
+    glShaderSource(fragmentShader, 1, &fragmentSource, nullptr);
+    glCompileShader(vertexShader);
+    glCompileShader(fragmentShader);
+    // A failed compile does not stop the build: the link then fails and says so too.
+    printShaderLog(vertexShader, "===== Vertex Shader Log =====");
+    printShaderLog(fragmentShader, "===== Fragment Shader Log =====");
+
+    glAttachShader(program, vertexShader);
+    glAttachShader(program, fragmentShader);
+    glLinkProgram(program);
+    glUseProgram(program);
+
+    SceneShader& s = sceneShader;
+    s.matrixModelView = glGetUniformLocation(program, "matrixModelView");
+    s.matrixModelViewProjection = glGetUniformLocation(program, "matrixModelViewProjection");
+    s.matrixNormal = glGetUniformLocation(program, "matrixNormal");
+    s.lightPosition = glGetUniformLocation(program, "lightPosition");
+    s.lightAmbient = glGetUniformLocation(program, "lightAmbient");
+    s.lightDiffuse = glGetUniformLocation(program, "lightDiffuse");
+    s.lightSpecular = glGetUniformLocation(program, "lightSpecular");
+    s.materialAmbient = glGetUniformLocation(program, "materialAmbient");
+    s.materialDiffuse = glGetUniformLocation(program, "materialDiffuse");
+    s.materialSpecular = glGetUniformLocation(program, "materialSpecular");
+    s.materialShininess = glGetUniformLocation(program, "materialShininess");
+    s.map0 = glGetUniformLocation(program, "map0");
+    s.textureUsed = glGetUniformLocation(program, "textureUsed");
+    s.vertexPosition = glGetAttribLocation(program, "vertexPosition");
+    s.vertexNormal = glGetAttribLocation(program, "vertexNormal");
+    s.vertexTexCoord = glGetAttribLocation(program, "vertexTexCoord");
+
+    glUniform4fv(s.lightPosition, 1, LIGHT_POSITION);
+    glUniform4fv(s.lightAmbient, 1, LIGHT_AMBIENT);
+    glUniform4fv(s.lightDiffuse, 1, LIGHT_DIFFUSE);
+    glUniform4fv(s.lightSpecular, 1, LIGHT_SPECULAR);
+    glUniform4fv(s.materialAmbient, 1, MATERIAL_AMBIENT);
+    glUniform4fv(s.materialDiffuse, 1, OPAQUE_GREY);
+    glUniform4fv(s.materialSpecular, 1, MATERIAL_SPECULAR);
+    glUniform1f(s.materialShininess, MATERIAL_SHININESS);
+    glUniform1i(s.map0, 0);
+    glUniform1i(s.textureUsed, 1);
+
+    glUseProgram(0);
+    glDeleteShader(vertexShader);
+    glDeleteShader(fragmentShader);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked == GL_TRUE) {
+        return true;
+    }
+    char log[LOG_SIZE] = {};
+    glGetProgramInfoLog(program, LOG_SIZE, nullptr, log);
+    std::printf("===== GLSL Program Log =====\n%s\n", log);
+    std::fflush(stdout);
+    return false;
+}
+
+void uploadMeshes() {
+    uploadMeshes(true, true, true);
+}
+
+void uploadMeshes(bool torusChanged, bool flatKnotChanged, bool smoothKnotChanged) {
+    if (torusChanged) {
+        uploadMesh(torus, appState.torusBuffers);
+    }
+    if (flatKnotChanged) {
+        uploadMesh(flatKnot, appState.flatKnotBuffers);
+    }
+    if (smoothKnotChanged) {
+        uploadMesh(smoothKnot, appState.smoothKnotBuffers);
+    }
+    // The vertex array goes first: unbinding the element buffer while a vertex array is bound
+    // would detach it from that array.
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void refreshSizesAndViewport() {
+    AppState& s = appState;
+    glfwGetWindowSize(s.window, &s.windowWidth, &s.windowHeight);
+    glfwGetFramebufferSize(s.window, &s.framebufferWidth, &s.framebufferHeight);
+    glViewport(0, 0, s.framebufferWidth, s.framebufferHeight);
+}
+
+void applySceneProjection() {
+    refreshSizesAndViewport();
+    const AppState& s = appState;
+
+    // A zero-sized (minimised) window gives an infinite or undefined aspect; the picture comes
+    // back with the next non-zero size, so it is not guarded.
+    constexpr float fovY = 40.0f;
+    constexpr float nearPlane = 0.1f;
+    constexpr float farPlane = 100.0f;
+    const float aspect = static_cast<float>(s.windowWidth) / static_cast<float>(s.windowHeight);
+    const float t = nearPlane * std::tan(fovY * 0.5f * DEG2RAD);
+    const float r = t * aspect;
+    Matrix4 p;
+    p[0] = nearPlane / r;
+    p[5] = nearPlane / t;
+    p[10] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    p[11] = -1;
+    p[14] = -(2 * farPlane * nearPlane) / (farPlane - nearPlane);
+    p[15] = 0;
+    projectionMatrix = p;
+}
+
+void drawFrame() {
+    parameterPanel.update(); // its changes are uploaded before anything of this frame draws
+    const AppState& s = appState;
+    const SceneShader& shader = sceneShader;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    Matrix4 view;
+    view.translate(0, 0, -s.viewDistance);
+    Matrix4 rotation;
+    rotation.rotateY(s.modelAngleY);
+    rotation.rotateX(s.modelAngleX);
+
+    Matrix4 left = rotation;
+    left.translate(-PLACE_OFFSET, 0, 0);
+    Matrix4 right = rotation;
+    right.translate(PLACE_OFFSET, 0, 0);
+
+    glUseProgram(shader.program);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, s.gridTexture);
+
+    const auto uploadMatrices = [&](const Matrix4& model) {
+        modelViewMatrix = view * model;
+        const Matrix4 modelViewProjection = projectionMatrix * modelViewMatrix;
+        Matrix4 normalMatrix = modelViewMatrix;
+        normalMatrix[12] = 0;
+        normalMatrix[13] = 0;
+        normalMatrix[14] = 0;
+        normalMatrix[15] = 1;
+        glUniformMatrix4fv(shader.matrixModelView, 1, GL_FALSE, modelViewMatrix.get());
+        glUniformMatrix4fv(shader.matrixModelViewProjection, 1, GL_FALSE,
+                           modelViewProjection.get());
+        glUniformMatrix4fv(shader.matrixNormal, 1, GL_FALSE, normalMatrix.get());
+    };
+    const auto drawTorusIfShown = [&] {
+        if (s.showTorus) {
+            glUniform4fv(shader.materialDiffuse, 1, TRANSLUCENT_GREY);
+            drawMesh(torus, s.torusBuffers);
+        }
+    };
+
+    uploadMatrices(left);
+    glUniform1i(shader.textureUsed, 0);
+    glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
+    drawMesh(flatKnot, s.flatKnotBuffers);
+    drawTorusIfShown();
+
+    uploadMatrices(rotation);
+    glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
+    drawMesh(smoothKnot, s.smoothKnotBuffers);
+    drawTorusIfShown();
+
+    uploadMatrices(right);
+    glUniform1i(shader.textureUsed, 1);
+    glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
+    drawMesh(smoothKnot, s.smoothKnotBuffers);
+
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindVertexArray(0);
+    glUseProgram(0);
+
+    drawInfoText();
+    parameterPanel.render();
+    glfwSwapBuffers(s.window);
+}
+
+void releaseGlObjects() {
+    AppState& s = appState;
+    deleteMeshBuffers(s.torusBuffers);
+    deleteMeshBuffers(s.flatKnotBuffers);
+    deleteMeshBuffers(s.smoothKnotBuffers);
+    deleteVertexArray(s.torusBuffers);
+    deleteVertexArray(s.flatKnotBuffers);
+    deleteVertexArray(s.smoothKnotBuffers);
+    glDeleteTextures(1, &s.gridTexture);
+    s.gridTexture = 0;
+}
+
+} // namespace trefoil

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+
+namespace trefoil {
+
+// Writes a whole file so that what the caller named stays what it was: the same kind of file,
+// at the same place, with the same links, permissions and owner, holding either its old bytes or
+// all of the new ones. Linux only (O_TMPFILE, /proc/self/fd).
+//
+// What happens, by what the path names:
+// - A symbolic link is followed (a chain of at most 40): the file it points to is written, and
+//   the link stays a link. A dangling link gets its target created.
+// - No file yet: a new regular file is created with mode 0666 & ~umask (or the folder's default
+//   ACL), owned by the caller, and appears only once it holds all the bytes.
+// - A regular file with one link, in a folder we may write: the bytes go to a new file in the same
+//   folder, which takes the old file's mode and, where permitted, its owner and group, is flushed
+//   to disk and then renamed over the old one. Readers see the old file or the whole new one.
+//   The new file is a fresh inode: extended attributes and ACLs of the old one are not carried
+//   over.
+//     Where the file system offers O_TMPFILE, the new file has no name while it is written, so a
+//     failure or a kill (even SIGKILL) leaves the old file as it was and nothing else behind;
+//     only a kill in the instant between giving the new file a temporary name and renaming it
+//     leaves that name behind. Elsewhere the new file is written under a temporary name from
+//     the start: a failure still removes it, but a kill while writing leaves it in the folder
+//     (a dot name of at most 10 characters, never longer than the target's name). The old file
+//     is intact in every case.
+// - A regular file with more than one link, a non-regular file (character or block device,
+//   FIFO), or a file in a folder we may not write (or may not replace files in, as with a sticky
+//   folder): written in place, because replacing it would break what the caller asked for.
+//   The existing file is opened without creating anything, a regular file is truncated, and the
+//   bytes are written. A failure part-way leaves it truncated or partly written. Opening a FIFO
+//   never waits: with no reader the write fails at once. Writing into a FIFO whose reader goes
+//   away raises SIGPIPE unless the process ignores it.
+// - A file we may not write (permissions, read-only file system, a busy executable), a folder,
+//   a socket, a missing folder: refused, nothing is changed or created.
+//
+// Returns true when every byte was written and the file closed without error, false otherwise.
+// A null path is refused; bytes may be null when size is 0. Not proof against another process
+// changing the same names meanwhile: the last writer wins, and a file swapped in between the
+// checks and the write is treated as the checks saw it.
+class SafeFileWriter {
+public:
+    static bool write(const char* path, const unsigned char* bytes, std::size_t size);
+};
+
+} // namespace trefoil

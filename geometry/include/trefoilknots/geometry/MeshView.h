@@ -1,0 +1,60 @@
+#pragma once
+
+#include <trefoilknots/math/Vector3.h>
+
+#include <algorithm>
+#include <array>
+
+namespace trefoil {
+
+// A read-only view of a mesh in the form the mesh classes keep it: positions and normals of 3
+// floats per vertex, texture coordinates of 2, and 32-bit triangle indices, 3 per triangle,
+// counter-clockwise seen from outside. The view owns nothing: the lists belong to the mesh and
+// stay valid only as long as the mesh is neither rebuilt nor destroyed.
+struct MeshView {
+    const float* positions = nullptr;
+    const float* normals = nullptr;
+    const float* texCoords = nullptr;
+    unsigned int vertexCount = 0;
+    const unsigned int* indices = nullptr;
+    unsigned int indexCount = 0;
+
+    unsigned int triangleCount() const { return indexCount / 3; }
+
+    Vector3 position(unsigned int vertex) const {
+        const float* p = positions + 3 * vertex;
+        return {p[0], p[1], p[2]};
+    }
+
+    struct Box {
+        std::array<float, 3> low{}, high{};
+    };
+    // The smallest and largest position on each axis, exactly as stored; all 0 without vertices.
+    Box bounds() const {
+        Box box;
+        if (vertexCount == 0)
+            return box;
+        for (int c = 0; c < 3; ++c)
+            box.low[c] = box.high[c] = positions[c];
+        for (unsigned int i = 1; i < vertexCount; ++i)
+            for (int c = 0; c < 3; ++c) {
+                box.low[c] = std::min(box.low[c], positions[3 * i + c]);
+                box.high[c] = std::max(box.high[c], positions[3 * i + c]);
+            }
+        return box;
+    }
+
+    // TrefoilKnot and Torus, or anything with the same queries.
+    template <class Mesh> static MeshView of(const Mesh& mesh) {
+        MeshView view;
+        view.positions = mesh.getVertices();
+        view.normals = mesh.getNormals();
+        view.texCoords = mesh.getTexCoords();
+        view.vertexCount = mesh.getVertexCount();
+        view.indices = mesh.getIndices();
+        view.indexCount = mesh.getIndexCount();
+        return view;
+    }
+};
+
+} // namespace trefoil

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace trefoil {
+
+// A PNG image held in memory as 8-bit RGBA, read from and written to files with LodePNG; the
+// compressed pixel data of the files read is inflated by libdeflate.
+//
+// Pixels: rows from the top of the image down, each row left to right, four bytes per pixel
+// (red, green, blue, alpha), no padding between rows; the image is never flipped.
+// Every file is decoded to this format whatever its colour type and bit depth: grey is copied
+// into red, green and blue, palette indices become their colours, transparency the file defines
+// goes to alpha (255 where it defines none), 16-bit samples are reduced to 8 bits.
+//
+// Failures give a false result and a text in getErrorMessage(); nothing is thrown or printed
+// (except by printSelf). Texts:
+//   read: "File name is not defined (NULL pointer)."
+//         "Failed to open the PNG file to read."  (missing, unreadable or empty file, or not a
+//         regular file: a FIFO, device, folder or socket is refused without reading from it)
+//         "Failed to decode PNG file [code:N]."  N is LodePNG's error number (1 to 115 in the
+//         version we build with), or one of our own codes below, which LodePNG never uses.
+//   save: "File name is not specified (NULL pointer)."  (null name or null pixels)
+//         "Zero width or height."  (also for negative sizes)
+//         "Png::save() currently supports 32-bit RGBA data."
+//         "Image too large: its RGBA pixels would take more than 256 MiB."  (more than
+//         MAX_DECODED_BYTES, refused before encoding)
+//         "Failed to encode PNG data [code:N]."  N is LodePNG's encoder error number.
+//         "Failed to write the PNG file."
+//   both: "No error." on success.
+class Png {
+public:
+    // The one size limit of this class: the largest image, counted as its RGBA pixels
+    // (width x height x 4 bytes), that it handles. Any shape within it is fine (16385 x 1 as
+    // well as 16384 x 4096); the file's own colour type and bit depth do not count.
+    static constexpr std::size_t MAX_DECODED_BYTES = 256u << 20; // 256 MiB of RGBA
+
+    // Our decode-failure codes, outside LodePNG's range.
+    // The header declares an image whose RGBA pixels would take more than MAX_DECODED_BYTES.
+    // Refused before any pixel memory is allocated.
+    static constexpr unsigned ERROR_IMAGE_TOO_LARGE = 1000;
+    // The file is larger than MAX_FILE_BYTES. Refused before the file is read.
+    static constexpr unsigned ERROR_FILE_TOO_LARGE = 1001;
+
+    // A file holding the largest accepted image without compression is a little larger than
+    // the image itself; anything bigger than this cannot be an image we accept.
+    static constexpr std::size_t MAX_FILE_BYTES = MAX_DECODED_BYTES + (16u << 20);
+
+    Png();
+    ~Png();
+
+    // Reads and decodes the file. Replaces the whole state: on failure width, height, bit count
+    // and data size are 0 and the data is empty. fileName may be null (refused). Only a regular
+    // file is read, never blocking on the open, and only as many bytes as its size said when
+    // it was opened.
+    bool read(const char* fileName);
+
+    // The second half of read: decodes PNG bytes already in memory, with the same checks, the
+    // same resulting state and the same texts (an empty buffer is the codec's decode failure
+    // here; read refuses an empty file before it gets this far). bytes may be null if size is 0.
+    bool decode(const unsigned char* bytes, std::size_t size);
+
+    // Writes width x height RGBA pixels (the given ones, not the object's own) to fileName.
+    // pixels must hold width * height * channelCount bytes; only channelCount 4 is supported, and
+    // the pixels may take at most MAX_DECODED_BYTES, so that read takes back what save writes.
+    // The file is written by SafeFileWriter: a symlink is followed, an existing file keeps its
+    // mode, owner and links, and a failure leaves it as it was (see there for when that holds
+    // and for the targets written in place). A target we may not write is refused.
+    // Changes only the error message.
+    bool save(const char* fileName, int width, int height, int channelCount,
+              const unsigned char* pixels);
+
+    // Back to the constructed state; the pixel storage is released, not only emptied.
+    void init();
+
+    // Writes the four numbers to standard output, one labelled value per line, then an empty
+    // line, and flushes.
+    void printSelf() const;
+
+    int getWidth() const { return width; }
+    int getHeight() const { return height; }
+    int getBitCount() const { return bitCount; }
+    std::size_t getDataSize() const { return dataSize; }
+    // First pixel byte, owned by the object; null while there is no image.
+    const unsigned char* getData() const { return data.get(); }
+    const std::string& getErrorMessage() const { return errorMessage; }
+
+private:
+    // The pixels are the codec's own buffer, taken over as it is, so they go back with free.
+    struct FreePixels {
+        void operator()(unsigned char* pixels) const;
+    };
+    using Pixels = std::unique_ptr<unsigned char, FreePixels>;
+
+    bool failDecode(unsigned code);
+
+    int width;
+    int height;
+    int bitCount;
+    std::size_t dataSize;
+    Pixels data; // dataSize bytes
+    std::string errorMessage;
+};
+
+} // namespace trefoil
