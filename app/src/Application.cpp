@@ -1,7 +1,7 @@
 #include <trefoilknots/app/Application.h>
 
 #include <trefoilknots/app/AppState.h>
-#include <trefoilknots/app/InfoOverlay.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/Input.h>
 #include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneRenderer.h>
@@ -11,6 +11,7 @@
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
+#include <csignal>
 #include <cstdio>
 
 namespace trefoil {
@@ -48,6 +49,9 @@ void onGlfwError(int /*error*/, const char* description) {
 }
 
 int runApplication(int argc, char** argv) {
+    // The screenshot and the mesh export write files: one beyond the file-size limit must fail
+    // with EFBIG and be reported in the panel, not end the program.
+    std::signal(SIGXFSZ, SIG_IGN);
     initAppState();
     // Decoding the grid image overlaps the window and context creation; the texture is still
     // made, and its outcome logged, at its own step below.

@@ -1,8 +1,6 @@
 #include <trefoilknots/app/SceneRenderer.h>
 
 #include <trefoilknots/app/AppState.h>
-#include <trefoilknots/app/InfoOverlay.h>
-#include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneShader.h>
 
 #include <GLFW/glfw3.h>
@@ -220,8 +218,20 @@ void applySceneProjection() {
     projectionMatrix = p;
 }
 
-void drawFrame() {
-    parameterPanel.update(); // its changes are uploaded before anything of this frame draws
+// Filled faces are depth tested and culled; lines and points show every edge and vertex.
+void applyFillMode(int mode) {
+    static constexpr GLenum POLYGON_MODES[3] = {GL_FILL, GL_LINE, GL_POINT};
+    glPolygonMode(GL_FRONT_AND_BACK, POLYGON_MODES[mode]);
+    if (mode == 0) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void drawScene() {
     const AppState& s = appState;
     const SceneShader& shader = sceneShader;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -280,10 +290,6 @@ void drawFrame() {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
-
-    drawInfoText();
-    parameterPanel.render();
-    glfwSwapBuffers(s.window);
 }
 
 void releaseGlObjects() {

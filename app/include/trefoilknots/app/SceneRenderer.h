@@ -34,10 +34,14 @@ void refreshSizesAndViewport();
 // near 0.1, far 100.
 void applySceneProjection();
 
-// Clears, draws the three places (flat knot left, smooth knot middle, textured smooth knot
-// right, the translucent torus over the first two while showTorus), then the overlay and the
-// parameter panel while it is shown, then swaps.
-void drawFrame();
+// GL state of fill mode 0 filled (depth test and culling on), 1 lines, 2 points (both off).
+// The polygon mode is global: it applies to the overlay's glyph quads as well.
+void applyFillMode(int mode);
+
+// Clears and draws the three places: flat knot left, smooth knot middle, textured smooth knot
+// right, and the translucent torus over the first two while showTorus. Leaves program 0,
+// vertex array 0 and texture 0 bound.
+void drawScene();
 
 // Deletes every mesh buffer, vertex array and the grid texture, leaving their names 0. The scene
 // program stays.
