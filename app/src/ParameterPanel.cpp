@@ -175,12 +175,54 @@ template <typename Widget> void singleRow(const char* label, const char* tip, Wi
     endRow();
 }
 
+// ImGui applies what is typed into a slider or drag field (Ctrl+click) at every keystroke, so
+// "1e39" would pass through 1e3 and "720" through 7 on their way. The mesh and the scene keep
+// the value from before the typing until Enter or a click elsewhere ends it, and then take the
+// whole value typed (or refuse it and keep the one before); Esc keeps the one before.
+struct Typing {
+    ImGuiID id = 0; // the field being typed into; 0: none
+    double value = 0;
+};
+Typing typing;
+
+template <typename T, typename Widget>
+void heldWhileTyped(const char* id, T& value, Widget widget) {
+    const ImGuiID field = ImGui::GetID(id);
+    const T before = value;
+    widget();
+    const bool changed = !(value == before); // NaN typed differs from everything
+    if (ImGui::IsItemActive() && ImGui::GetIO().WantTextInput) {
+        if (typing.id != field) {
+            typing = {field, static_cast<double>(before)};
+        }
+        if (changed) {
+            typing.value = static_cast<double>(value);
+        }
+        value = before;
+    } else if (typing.id == field) {
+        typing.id = 0;
+        if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+            value = before;
+        } else if (!changed) {
+            value = static_cast<T>(typing.value);
+        }
+    }
+}
+
 void radiusSlider(float& radius, float max) {
-    ImGui::SliderFloat("##radius", &radius, RADIUS_SLIDER_MIN, max, "%.3f");
+    heldWhileTyped("##radius", radius, [&] {
+        ImGui::SliderFloat("##radius", &radius, RADIUS_SLIDER_MIN, max, "%.3f");
+    });
 }
 
 void countSlider(int& count, const CountRange& range) {
-    ImGui::SliderInt("##count", &count, range.min, range.max, "%d", COUNT_FLAGS);
+    heldWhileTyped("##count", count, [&] {
+        ImGui::SliderInt("##count", &count, range.min, range.max, "%d", COUNT_FLAGS);
+    });
+}
+
+void dragField(const char* id, float& value, float speed, const char* format) {
+    heldWhileTyped(id, value, [&] { ImGui::DragFloat(id, &value, speed, 0, 0, format); });
 }
 
 // Axes are 1 X, 2 Y, 3 Z; the combo counts from 0.
@@ -262,11 +304,11 @@ void sceneTable(SceneSettings& scene) {
               [&] { ImGui::Checkbox("##torus", &scene.showTorus); });
     // Dragged like the scene itself: one degree per screen unit.
     singleRow("turn about X", TYPE_HINT,
-              [&] { ImGui::DragFloat("##x", &scene.modelAngleX, 1, 0, 0, "%.1f deg"); });
+              [&] { dragField("##x", scene.modelAngleX, 1, "%.1f deg"); });
     singleRow("turn about Y", TYPE_HINT,
-              [&] { ImGui::DragFloat("##y", &scene.modelAngleY, 1, 0, 0, "%.1f deg"); });
+              [&] { dragField("##y", scene.modelAngleY, 1, "%.1f deg"); });
     singleRow("distance", TYPE_HINT,
-              [&] { ImGui::DragFloat("##distance", &scene.viewDistance, 0.05f, 0, 0, "%.2f"); });
+              [&] { dragField("##distance", scene.viewDistance, 0.05f, "%.2f"); });
     ImGui::EndTable();
 }
 
@@ -314,14 +356,36 @@ void exportTab() {
 
 // Keeps the panel's window inside the display: after a resize it may lie beyond the new edges,
 // where neither P nor a drag could reach it. Where it does not fit, its top-left corner shows.
+// The place the user left it at is kept apart from the place it is pushed to, so that a window
+// that grows again gets the panel back where it was.
+struct Placement {
+    ImVec2 wanted{-1, -1};  // the panel's own place, before any push; negative: not known yet
+    ImVec2 placed{-1, -1};  // where it was last put
+    ImVec2 display{-1, -1}; // the display it was put in
+};
+Placement placement;
+
 void keepInside(const ImVec2& display) {
     const ImVec2 pos = ImGui::GetWindowPos();
     const ImVec2 size = ImGui::GetWindowSize();
-    const ImVec2 inside(std::clamp(pos.x, 0.0f, std::max(0.0f, display.x - size.x)),
-                        std::clamp(pos.y, 0.0f, std::max(0.0f, display.y - size.y)));
+    Placement& p = placement;
+    // A move to a place inside a display of the same size is the user's, by the title bar.
+    // ImGui itself pulls a window that lies outside a smaller display partly into it, every
+    // frame: that is no new place.
+    const bool sameDisplay = display.x == p.display.x && display.y == p.display.y;
+    const bool fits =
+        pos.x >= 0 && pos.y >= 0 && pos.x + size.x <= display.x && pos.y + size.y <= display.y;
+    const bool moved = pos.x != p.placed.x || pos.y != p.placed.y;
+    if (p.wanted.x < 0 || (sameDisplay && fits && moved)) {
+        p.wanted = pos;
+    }
+    const ImVec2 inside(std::clamp(p.wanted.x, 0.0f, std::max(0.0f, display.x - size.x)),
+                        std::clamp(p.wanted.y, 0.0f, std::max(0.0f, display.y - size.y)));
     if (inside.x != pos.x || inside.y != pos.y) {
         ImGui::SetWindowPos(inside);
     }
+    p.placed = inside;
+    p.display = display;
 }
 
 // The panel's window, laid out from `s`; the widgets write the user's changes into it.
@@ -333,35 +397,25 @@ void layOut(PanelSettings& s, bool& shown, bool& linked) {
     const bool open = ImGui::Begin("Parameters (P)", &shown);
     keepInside(display);
     if (open && ImGui::BeginTabBar("groups")) {
+        // Which tab the reset button at the tab bar's end resets: the one open this frame.
+        void (PanelSettings::*reset)() = nullptr;
         if (ImGui::BeginTabItem("Knots")) {
+            reset = &PanelSettings::resetKnots;
             const PanelSettings before = s;
             knotTable(s, linked);
             if (linked) {
                 s.linkKnots(before);
             }
-            if (ImGui::Button("Reset knots")) {
-                s.resetKnots();
-            }
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Torus")) {
+            reset = &PanelSettings::resetTorus;
             torusTable(s.torus);
-            if (ImGui::Button("Reset torus")) {
-                s.resetTorus();
-            }
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Scene")) {
+            reset = &PanelSettings::resetScene;
             sceneTable(s.scene);
-            if (ImGui::Button("Reset scene")) {
-                s.resetScene();
-            }
-            ImGui::SameLine();
-            if (ImGui::Button("Reset view")) {
-                s.resetView();
-            }
-            tooltip("Back to the starting turn and distance; the rest stays.");
-            ImGui::SameLine();
             if (ImGui::Button("Screenshot (F12)")) {
                 requestScreenshot();
             }
@@ -374,6 +428,15 @@ void layOut(PanelSettings& s, bool& shown, bool& linked) {
             exportTab();
             ImGui::EndTabItem();
         }
+        // At the end of the tab bar, so that they are there whatever the tab has scrolled to.
+        if (ImGui::TabItemButton("Reset view", ImGuiTabItemFlags_Trailing)) {
+            s.resetView();
+        }
+        tooltip("Back to the starting turn and distance of the scene; the rest stays.");
+        if (ImGui::TabItemButton("Reset tab", ImGuiTabItemFlags_Trailing) && reset) {
+            (s.*reset)();
+        }
+        tooltip("Back to the starting values of this tab's rows.");
         ImGui::EndTabBar();
     }
     ImGui::End();
@@ -463,6 +526,7 @@ void ParameterPanel::shutdown() {
     created = false;
     shown = false;
     drawnLastFrame = false;
+    placement = Placement();
 }
 
 } // namespace trefoil
