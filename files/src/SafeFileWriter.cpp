@@ -266,19 +266,26 @@ Replaced replace(const Location& where, const struct stat* existing, const unsig
 // The whole new size is the file's before any old byte changes, so that a full disk or the
 // process's file-size limit refuses the write while the file is still as it was.
 FileResult reserve(int fd, const struct stat& info, std::size_t size) {
+    rlimit limit{};
+    const bool overLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                           limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
     // The kernel checks the limit only where a file grows: one already at least as large as
     // the new bytes would take those below the limit and refuse the rest.
-    rlimit limit{};
-    if (static_cast<unsigned long long>(info.st_size) >= size &&
-        ::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
-        size > limit.rlim_cur) {
+    if (overLimit && static_cast<unsigned long long>(info.st_size) >= size) {
         return {Step::Reserve, EFBIG};
     }
     if (size == 0) {
-        return {}; // posix_fallocate refuses an empty range
+        return {}; // fallocate refuses an empty range
     }
-    const int error = ::posix_fallocate(fd, 0, static_cast<off_t>(size));
-    if (error != 0) {
+    // fallocate rather than posix_fallocate: where the file system cannot reserve, the C
+    // library's stand-in reads the file, which fails on our write-only descriptor. Such a file
+    // system is written as before, without the reservation.
+    if (::fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0) {
+        const int error = errno;
+        if (error == EOPNOTSUPP || error == ENOSYS) {
+            // Nothing reserved, so the kernel checked no limit either.
+            return overLimit ? FileResult(Step::Reserve, EFBIG) : FileResult();
+        }
         // A file system may have grown the file by what it could allocate before it ran out:
         // zeros past the old end, which go again.
         struct stat now {};

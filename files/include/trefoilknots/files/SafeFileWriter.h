@@ -31,14 +31,16 @@ namespace trefoil {
 //   FIFO), or a file in a folder we may not write (or may not replace files in, as with a sticky
 //   folder): written in place, because replacing it would break what the caller asked for.
 //   The existing file is opened without creating anything.
-//     A regular file first gets its whole new size reserved (posix_fallocate): a full disk, a
+//     A regular file first gets its whole new size reserved (fallocate): a full disk, a
 //   quota, or a size above the process's file-size limit (RLIMIT_FSIZE, `ulimit -f`) fails
 //   there, with Reserve and ENOSPC, EDQUOT or EFBIG, and the file keeps every old byte and its
 //   old size. Only then are the new bytes written over the old ones from the start and the file
 //   cut to the new size. A failure after the reservation (an I/O error, a kill, a crash of the
 //   machine) leaves it partly new and partly old. On a file system that copies on write (btrfs,
-//   ZFS) overwriting needs new blocks of its own, which the reservation does not cover, so a full
-//   disk there can still fail part-way.
+//   ZFS) overwriting needs new blocks of its own, which the reservation does not cover, and one
+//   that cannot reserve at all (EOPNOTSUPP: some network and FUSE file systems) is written
+//   without it; on both a full disk can still fail part-way. The file-size limit is checked
+//   before any byte is written on every file system.
 //     A device or FIFO is written as it is, with nothing to reserve: a failure part-way leaves
 //   what was written. Opening a FIFO never waits: with no reader the write fails at once (Open,
 //   ENXIO). Writing into a FIFO whose reader goes away raises SIGPIPE unless the process ignores
