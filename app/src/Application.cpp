@@ -11,7 +11,6 @@
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
-#include <csignal>
 #include <cstdio>
 
 namespace trefoil {
@@ -49,9 +48,6 @@ void onGlfwError(int /*error*/, const char* description) {
 }
 
 int runApplication(int argc, char** argv) {
-    // The screenshot and the mesh export write files: one beyond the file-size limit must fail
-    // with EFBIG and be reported in the panel, not end the program.
-    std::signal(SIGXFSZ, SIG_IGN);
     initAppState();
     // Decoding the grid image overlaps the window and context creation; the texture is still
     // made, and its outcome logged, at its own step below.

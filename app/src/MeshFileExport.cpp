@@ -7,8 +7,6 @@
 #include <trefoilknots/meshwriters/PlyEncoder.h>
 #include <trefoilknots/meshwriters/StlEncoder.h>
 
-#include <cerrno>
-#include <cstring>
 
 namespace trefoil {
 
@@ -36,11 +34,10 @@ std::string exportMesh(ExportMesh which, ExportFormat format, const std::string&
                                                             : MeshView::of(torus);
     const std::vector<unsigned char> bytes =
         encodeMesh(mesh, format, which == ExportMesh::Torus ? "torus" : "trefoil knot");
-    errno = 0;
-    if (!SafeFileWriter::write(path.c_str(), bytes.data(), bytes.size())) {
-        const int error = errno;
-        return "Could not write " + path + ": " +
-               (error != 0 ? std::strerror(error) : "the file system refused it");
+    const FileResult written = SafeFileWriter::write(path.c_str(), bytes.data(), bytes.size());
+    if (!written) {
+        return "Could not write " + path + ": " + FileResult::stepName(written.step()) + ": " +
+               written.errorText();
     }
     return "Wrote " + std::to_string(mesh.triangleCount()) + " triangles to " + path + " (" +
            std::to_string(bytes.size()) + " bytes)";

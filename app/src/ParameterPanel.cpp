@@ -255,7 +255,16 @@ void knotTable(PanelSettings& s, bool& linked) {
     }
     ImGui::TableSetupColumn("left knot");
     ImGui::TableSetupColumn("middle and right");
-    ImGui::TableHeadersRow();
+    // The header row, with the link in the label column, where it shows whatever the table
+    // has scrolled to.
+    ImGui::TableNextRow(ImGuiTableRowFlags_Headers);
+    ImGui::TableSetColumnIndex(0);
+    ImGui::Checkbox("link both", &linked);
+    tooltip(LINK_TIP);
+    for (int column = 1; column <= 2; ++column) {
+        ImGui::TableSetColumnIndex(column);
+        ImGui::TableHeader(ImGui::TableGetColumnName(column));
+    }
     knotRow("major radius", RADIUS_TIP, s,
             [](KnotSettings& k) { radiusSlider(k.majorRadius, RADIUS_SLIDER_MAX); });
     knotRow("minor radius", RADIUS_TIP, s,
@@ -275,7 +284,6 @@ void knotTable(PanelSettings& s, bool& linked) {
     knotRow("up axis", UP_AXIS_TIP, s, [](KnotSettings& k) { upAxisCombo(k.upAxis); });
     knotRow("inside out", INSIDE_OUT_TIP, s,
             [](KnotSettings& k) { ImGui::Checkbox("##inside", &k.insideOut); });
-    singleRow("both knots", LINK_TIP, [&] { ImGui::Checkbox("linked", &linked); });
     countRows(flatKnot, smoothKnot);
     ImGui::EndTable();
 }
@@ -388,8 +396,12 @@ void keepInside(const ImVec2& display) {
     p.display = display;
 }
 
-// The panel's window, laid out from `s`; the widgets write the user's changes into it.
-void layOut(PanelSettings& s, bool& shown, bool& linked) {
+bool linkedKnots = false;
+
+} // namespace
+
+void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
+    bool& linked = linkedKnots;
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(display.x - PANEL_WIDTH - PANEL_MARGIN, PANEL_TOP),
                             ImGuiCond_FirstUseEver);
@@ -441,10 +453,6 @@ void layOut(PanelSettings& s, bool& shown, bool& linked) {
     }
     ImGui::End();
 }
-
-bool linkedKnots = false;
-
-} // namespace
 
 void ParameterPanel::toggle() {
     shown = !shown;
@@ -499,7 +507,7 @@ AppliedChanges ParameterPanel::update() {
     frameStarted = true;
 
     PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
-    layOut(settings, shown, linkedKnots);
+    layOut(settings, shown);
     return settings.applyTo(flatKnot, smoothKnot, torus, appState);
 }
 

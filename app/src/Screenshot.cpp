@@ -59,6 +59,9 @@ bool saveScreenshot(const std::string& folder, int width, int height,
         Png png;
         if (!png.save(name.c_str(), width, height, 4, pixels.data())) {
             error = name + ": " + png.getErrorMessage();
+            if (!png.getFileError().empty()) {
+                error += " " + png.getFileError();
+            }
             ::unlink(name.c_str()); // the empty file that held the name
             return false;
         }

@@ -38,6 +38,12 @@ public:
     // found it.
     void render();
 
+    // The panel's window in the current ImGui frame, laid out from `settings`; the widgets write
+    // what the user changed into it, the close button clears `shown`. update calls it between
+    // the backends' new frame and the apply step; a test may drive it in an ImGui context of its
+    // own, with no backend and no GL.
+    static void layOut(PanelSettings& settings, bool& shown);
+
     // Releases ImGui and its backends (the program's own GLFW callbacks are installed again) and
     // hides the panel. Needs the context current: before glfwTerminate.
     void shutdown();
