@@ -1,6 +1,6 @@
 #include "meshgen/CommandLine.h"
-#include "meshgen/MeshExport.h"
 #include <trefoilknots/files/SafeFileWriter.h>
+#include <trefoilknots/meshwriters/MeshFormat.h>
 
 #include <iostream>
 #include <vector>
@@ -18,14 +18,14 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const MeshExport mesh(command);
-    const std::vector<unsigned char> bytes = mesh.encode();
+    const CommandLine::Mesh mesh(command);
+    const MeshView view = mesh.view();
+    const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
     // Replaced whole or not at all: a failed write leaves any earlier file as it was.
     if (!SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size())) {
         std::cerr << "meshgen: cannot write '" << command.output << "'\n";
         return 1;
     }
-    const MeshView view = mesh.view();
     std::cout << "meshgen: wrote '" << command.output << "': " << mesh.name() << ", "
               << view.vertexCount << " vertices, " << view.triangleCount() << " triangles\n";
     return 0;
