@@ -34,6 +34,17 @@ namespace trefoil {
 // capacity, so rebuilding with the same sizes allocates nothing. Not safe for concurrent use.
 class TrefoilKnot {
 public:
+    // The parameters a knot starts from, and the least counts it accepts.
+    static constexpr float DEFAULT_MAJOR_RADIUS = 1.0f;
+    static constexpr float DEFAULT_MINOR_RADIUS = 0.5f;
+    static constexpr float DEFAULT_TUBE_RADIUS = 0.2f;
+    static constexpr int DEFAULT_LEAVES = 3;
+    static constexpr int DEFAULT_SECTORS = 180;
+    static constexpr int DEFAULT_SIDES = 18;
+    static constexpr int LEAST_LEAVES = 2;
+    static constexpr int LEAST_SECTORS = 18;
+    static constexpr int LEAST_SIDES = 2;
+
     TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leavesCount,
                 int sectorCount, int sideCount, bool smooth, int upAxis, int tubeMode);
 
@@ -154,12 +165,12 @@ private:
     void buildInterleavedVertices();
     void changeUpAxis(int from, int to);
 
-    float majorRadius = 1.0f;
-    float minorRadius = 0.5f;
-    float tubeRadius = 0.2f;
-    int leavesCount = 3;
-    int sectorCount = 180;
-    int sideCount = 18;
+    float majorRadius = DEFAULT_MAJOR_RADIUS;
+    float minorRadius = DEFAULT_MINOR_RADIUS;
+    float tubeRadius = DEFAULT_TUBE_RADIUS;
+    int leavesCount = DEFAULT_LEAVES;
+    int sectorCount = DEFAULT_SECTORS;
+    int sideCount = DEFAULT_SIDES;
     bool smooth = true;
     int upAxis = 3;
     std::vector<float> vertices;
