@@ -2,38 +2,30 @@
 
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/files/SafeFileWriter.h>
-#include <trefoilknots/meshwriters/GlbEncoder.h>
-#include <trefoilknots/meshwriters/ObjEncoder.h>
-#include <trefoilknots/meshwriters/PlyEncoder.h>
-#include <trefoilknots/meshwriters/StlEncoder.h>
 
+#include <exception>
+#include <vector>
 
 namespace trefoil {
 
-std::vector<unsigned char> encodeMesh(const MeshView& mesh, ExportFormat format,
-                                      const std::string& name) {
-    switch (format) {
-    case ExportFormat::Obj:
-        return ObjEncoder::encode(mesh);
-    case ExportFormat::Ply:
-        return PlyEncoder::encode(mesh);
-    case ExportFormat::Stl:
-        return StlEncoder::encode(mesh);
-    case ExportFormat::Glb:
-        return GlbEncoder::encode(mesh, name);
-    }
-    return {};
+const char* exportedMeshName(ExportMesh mesh) {
+    return mesh == ExportMesh::Torus ? "torus" : "trefoil knot";
 }
 
-std::string exportMesh(ExportMesh which, ExportFormat format, const std::string& path) {
+std::string exportMesh(ExportMesh which, MeshFormat format, const std::string& path) {
     if (path.empty()) {
         return "Could not write: no file name";
     }
     const MeshView mesh = which == ExportMesh::FlatKnot     ? MeshView::of(flatKnot)
                           : which == ExportMesh::SmoothKnot ? MeshView::of(smoothKnot)
                                                             : MeshView::of(torus);
-    const std::vector<unsigned char> bytes =
-        encodeMesh(mesh, format, which == ExportMesh::Torus ? "torus" : "trefoil knot");
+    std::vector<unsigned char> bytes;
+    try {
+        bytes = encode(format, mesh, exportedMeshName(which));
+    } catch (const std::exception& e) {
+        // A mesh too large for the format (GLB's 32-bit lengths) or for memory.
+        return "Could not write " + path + ": " + e.what();
+    }
     const FileResult written = SafeFileWriter::write(path.c_str(), bytes.data(), bytes.size());
     if (!written) {
         return "Could not write " + path + ": " + FileResult::stepName(written.step()) + ": " +

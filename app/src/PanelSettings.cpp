@@ -55,7 +55,13 @@ void PanelSettings::resetTorus() {
 }
 
 void PanelSettings::resetScene() {
+    const ViewSettings views = scene.views; // the tube views have a reset of their own
     scene = SCENE_START;
+    scene.views = views;
+}
+
+void PanelSettings::resetTubeViews() {
+    scene.views = SCENE_START.views;
 }
 
 void PanelSettings::resetView() {

@@ -320,6 +320,25 @@ void sceneTable(SceneSettings& scene) {
     ImGui::EndTable();
 }
 
+void tubeTable(ViewSettings& v) {
+    if (!beginTable("tube", 1)) {
+        return;
+    }
+    singleRow("surface", "The lit surface of each mesh. Off, the views below show alone.",
+              [&] { ImGui::Checkbox("##surface", &v.surface); });
+    singleRow("path curve", "The curve the tube follows: the centre of every ring.",
+              [&] { ImGui::Checkbox("##path", &v.path); });
+    singleRow("rings", "The cross-section ring at each sector: sides points around the tube.",
+              [&] { ImGui::Checkbox("##rings", &v.rings); });
+    singleRow("normals", "The vertex normals, as short lines out of the surface.",
+              [&] { ImGui::Checkbox("##normals", &v.normals); });
+    singleRow("seam", "Where the first ring meets the last, and the texture wraps around.",
+              [&] { ImGui::Checkbox("##seam", &v.seam); });
+    singleRow("wireframe", "The triangles' edges over the filled surface.",
+              [&] { ImGui::Checkbox("##wireframe", &v.wireframe); });
+    ImGui::EndTable();
+}
+
 // The export tab's choices; the file name follows the mesh and the format until it is typed.
 struct ExportChoice {
     int mesh = 1; // the middle and right knot
@@ -356,7 +375,7 @@ void exportTab() {
               });
     ImGui::EndTable();
     if (ImGui::Button("Export")) {
-        c.result = exportMesh(static_cast<ExportMesh>(c.mesh), static_cast<ExportFormat>(c.format),
+        c.result = exportMesh(static_cast<ExportMesh>(c.mesh), static_cast<MeshFormat>(c.format),
                               c.fileName);
     }
     ImGui::TextWrapped("%s", c.result.c_str());
@@ -438,6 +457,11 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
         }
         if (ImGui::BeginTabItem("Export")) {
             exportTab();
+            ImGui::EndTabItem();
+        }
+        if (ImGui::BeginTabItem("Tube")) {
+            reset = &PanelSettings::resetTubeViews;
+            tubeTable(s.scene.views);
             ImGui::EndTabItem();
         }
         // At the end of the tab bar, so that they are there whatever the tab has scrolled to.

@@ -16,6 +16,9 @@ AppliedChanges everyMesh() {
 } // namespace
 
 void uploadChanges(const AppliedChanges& changes) {
+    if (changes.views && appState.views.anyLines()) {
+        prepareTubeViews();
+    }
     if (changes.fillMode) {
         applyFillMode(appState.fillMode);
     }

@@ -71,14 +71,13 @@ TEST(MeshFileExportTest, WritesTheCurrentMeshThroughItsEncoder) {
     struct Mesh {
         ExportMesh which;
         MeshView view;
-        const char* name;
     };
-    const Mesh meshes[] = {{ExportMesh::FlatKnot, MeshView::of(flatKnot), "trefoil knot"},
-                           {ExportMesh::SmoothKnot, MeshView::of(smoothKnot), "trefoil knot"},
-                           {ExportMesh::Torus, MeshView::of(torus), "torus"}};
+    const Mesh meshes[] = {{ExportMesh::FlatKnot, MeshView::of(flatKnot)},
+                           {ExportMesh::SmoothKnot, MeshView::of(smoothKnot)},
+                           {ExportMesh::Torus, MeshView::of(torus)}};
     for (const Mesh& m : meshes) {
-        for (const ExportFormat format :
-             {ExportFormat::Obj, ExportFormat::Ply, ExportFormat::Stl, ExportFormat::Glb}) {
+        for (const MeshFormat format :
+             {MeshFormat::Obj, MeshFormat::Ply, MeshFormat::Stl, MeshFormat::Glb}) {
             const int f = static_cast<int>(format);
             const std::string path =
                 (folder.path() / (std::string(EXPORT_MESH_NAMES[static_cast<int>(m.which)]) +
@@ -89,7 +88,8 @@ TEST(MeshFileExportTest, WritesTheCurrentMeshThroughItsEncoder) {
             EXPECT_EQ(said, "Wrote " + std::to_string(m.view.triangleCount()) + " triangles to " +
                                 path + " (" + std::to_string(TestFolder::readFile(path).size()) +
                                 " bytes)");
-            EXPECT_EQ(TestFolder::readFile(path), encodeMesh(m.view, format, m.name));
+            EXPECT_EQ(TestFolder::readFile(path),
+                      encode(format, m.view, exportedMeshName(m.which)));
         }
     }
     EXPECT_EQ(TestFolder::entries(folder.path()).size(), 12u);
@@ -98,11 +98,10 @@ TEST(MeshFileExportTest, WritesTheCurrentMeshThroughItsEncoder) {
 TEST(MeshFileExportTest, AFailureSaysWhy) {
     TestFolder folder("export-failure");
     const std::string missing = (folder.path() / "missing" / "knot.obj").string();
-    EXPECT_EQ(exportMesh(ExportMesh::SmoothKnot, ExportFormat::Obj, missing),
+    EXPECT_EQ(exportMesh(ExportMesh::SmoothKnot, MeshFormat::Obj, missing),
               "Could not write " + missing + ": open the folder: No such file or directory");
-    EXPECT_EQ(exportMesh(ExportMesh::Torus, ExportFormat::Stl, ""),
-              "Could not write: no file name");
-    EXPECT_EQ(exportMesh(ExportMesh::Torus, ExportFormat::Stl, folder.path().string())
+    EXPECT_EQ(exportMesh(ExportMesh::Torus, MeshFormat::Stl, ""), "Could not write: no file name");
+    EXPECT_EQ(exportMesh(ExportMesh::Torus, MeshFormat::Stl, folder.path().string())
                   .rfind("Could not write " + folder.path().string() + ": ", 0),
               0u);
     EXPECT_TRUE(TestFolder::entries(folder.path()).empty());

@@ -42,6 +42,12 @@ std::map<std::string, double> fieldsOf(const PanelSettings& s) {
     f["scene.modelAngleX"] = s.scene.modelAngleX;
     f["scene.modelAngleY"] = s.scene.modelAngleY;
     f["scene.viewDistance"] = s.scene.viewDistance;
+    f["views.surface"] = s.scene.views.surface;
+    f["views.path"] = s.scene.views.path;
+    f["views.rings"] = s.scene.views.rings;
+    f["views.normals"] = s.scene.views.normals;
+    f["views.seam"] = s.scene.views.seam;
+    f["views.wireframe"] = s.scene.views.wireframe;
     return f;
 }
 
@@ -122,7 +128,7 @@ private:
 };
 
 enum class Act { Drag, Click, Entry };
-constexpr float KNOTS_TAB = 1050, TORUS_TAB = 1100, SCENE_TAB = 1147, TAB_Y = 64;
+constexpr float KNOTS_TAB = 1050, TORUS_TAB = 1100, SCENE_TAB = 1147, TUBE_TAB = 1247, TAB_Y = 64;
 // The knots' value columns, and the one column of the other tabs; rows 23 apart.
 constexpr float LEFT = 1148, MIDDLE = 1313, SINGLE = 1148;
 constexpr float KNOT_ROW0 = 113, TORUS_ROW0 = 90, SCENE_ROW0 = 89, ROW = 23;
@@ -181,6 +187,12 @@ std::vector<Case> cases() {
     c.push_back({SCENE_TAB, SINGLE, sceneRow(2), Act::Drag, 0, "scene.modelAngleX", -1});
     c.push_back({SCENE_TAB, SINGLE, sceneRow(3), Act::Drag, 0, "scene.modelAngleY", -1});
     c.push_back({SCENE_TAB, SINGLE, sceneRow(4), Act::Drag, 0, "scene.viewDistance", -1});
+    const char* views[] = {"views.surface", "views.path", "views.rings",
+                           "views.normals", "views.seam", "views.wireframe"};
+    for (int i = 0; i < 6; ++i) {
+        // The Tube tab's rows lie as the Scene tab's do; only the surface starts ticked.
+        c.push_back({TUBE_TAB, SINGLE, sceneRow(i), Act::Click, 0, views[i], i == 0 ? 0.0 : 1.0});
+    }
     return c;
 }
 
@@ -251,27 +263,30 @@ TEST(PanelTableTest, LinkedKnotsTakeEachOthersEdits) {
 // "Reset tab" returns the open tab's values to the start and leaves the others; "Reset view"
 // returns the turn and the distance only.
 TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
-    constexpr float RESET_VIEW = 1270, RESET_TAB = 1345;
+    constexpr float RESET_VIEW = 1310, RESET_TAB = 1388;
     PanelSettings moved = startSettings();
     moved.flatKnot = {2, 0.7f, 0.3f, 5, 90, 8, true, 1, 2, true};
     moved.smoothKnot = {1.5f, 0.6f, 0.25f, 7, 300, 30, false, 1, 1, true};
     moved.torus = {1.8f, 0.2f, 50, 20, false, 1};
-    moved.scene = {2, false, 33, -45, 9};
+    moved.scene = {2, false, 33, -45, 9, {false, true, true, true, true, true}};
 
     struct Reset {
         float tab, button;
         PanelSettings want;
     };
-    PanelSettings knots = moved, torus = moved, scene = moved, view = moved;
+    PanelSettings knots = moved, torus = moved, scene = moved, tube = moved, view = moved;
     knots.flatKnot = FLAT_KNOT_START;
     knots.smoothKnot = SMOOTH_KNOT_START;
     torus.torus = TORUS_START;
     scene.scene = SCENE_START;
+    scene.scene.views = moved.scene.views; // the Tube tab resets those
+    tube.scene.views = SCENE_START.views;
     view.scene.modelAngleX = view.scene.modelAngleY = 0;
     view.scene.viewDistance = 5;
     const Reset resets[] = {{KNOTS_TAB, RESET_TAB, knots},
                             {TORUS_TAB, RESET_TAB, torus},
                             {SCENE_TAB, RESET_TAB, scene},
+                            {TUBE_TAB, RESET_TAB, tube},
                             {KNOTS_TAB, RESET_VIEW, view}};
     for (const Reset& r : resets) {
         SCOPED_TRACE(testing::Message() << r.tab << " " << r.button);

@@ -237,3 +237,15 @@ ctrl_click() {
     xdotool keyup ctrl
     sleep 0.2
 }
+
+# start_in_own_folder: starts the program in $work/run, a folder of its own holding only the grid
+# image, so that a file it writes is seen; waits until it is ready, focuses its window for real
+# input and parks the pointer.
+start_in_own_folder() {
+    mkdir "$work/run"
+    cp "$GRID_DIR/grid4096x512.png" "$work/run/"
+    start_program "$work/run"
+    wait_until_ready
+    xdotool windowfocus --sync "$wid"
+    park_pointer
+}

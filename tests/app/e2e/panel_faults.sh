@@ -10,8 +10,8 @@ below_panel=1500x160+0+340
 beside_panel=1020x476+0+24
 scene_tab="1147 64"
 knots_tab="1050 64"
-reset_view="1270 64"
-reset_tab="1345 64"
+reset_view="1310 64"
+reset_tab="1388 64"
 
 # type_into X Y TEXT: Ctrl+click turns a slider or drag field into a text field; TEXT and Enter.
 type_into() {
@@ -24,12 +24,7 @@ type_into() {
     park_pointer
 }
 
-mkdir "$work/run"
-cp "$GRID_DIR/grid4096x512.png" "$work/run/"
-start_program "$work/run"
-wait_until_ready
-xdotool windowfocus --sync "$wid"
-park_pointer
+start_in_own_folder
 shot start
 
 # P, the Scene tab, P to hide, a click where the "torus shown" box was, P: the click was the

@@ -23,13 +23,8 @@ expect_picture() {
     expect_same "$2" picture "$beside_rate" "$3 (top line)"
 }
 
-mkdir "$work/run"
-cp "$GRID_DIR/grid4096x512.png" "$work/run/"
+start_in_own_folder
 printf 'not a picture\n' >"$work/run/knots-002.png"
-start_program "$work/run"
-wait_until_ready
-xdotool windowfocus --sync "$wid"
-park_pointer
 
 xdotool key --window "$wid" F12
 wait_for_log '^Saved a screenshot: knots-001\.png$'

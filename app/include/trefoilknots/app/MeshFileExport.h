@@ -1,9 +1,8 @@
 #pragma once
 
-#include <trefoilknots/geometry/MeshView.h>
+#include <trefoilknots/meshwriters/MeshFormat.h>
 
 #include <string>
-#include <vector>
 
 namespace trefoil {
 
@@ -13,19 +12,17 @@ namespace trefoil {
 // process-wide meshes.
 
 enum class ExportMesh { FlatKnot, SmoothKnot, Torus };
-enum class ExportFormat { Obj, Ply, Stl, Glb };
 
-// Default file names, in the order of the enumerations.
+// Default file names, in the order of the enumerations (ExportMesh, MeshFormat).
 inline constexpr const char* EXPORT_MESH_NAMES[3] = {"left-knot", "knot", "torus"};
 inline constexpr const char* EXPORT_FORMAT_EXTENSIONS[4] = {".obj", ".ply", ".stl", ".glb"};
 
-// The whole file for the mesh in the format; `name` is the mesh name a format can store.
-std::vector<unsigned char> encodeMesh(const MeshView& mesh, ExportFormat format,
-                                      const std::string& name);
+// The name a format that stores one (GLB) gives the mesh: "trefoil knot" or "torus".
+const char* exportedMeshName(ExportMesh mesh);
 
 // Writes the mesh to `path` (relative to the working directory) and returns what the panel
-// shows: "Wrote N triangles to PATH (B bytes)" or "Could not write PATH: REASON"; an empty path
-// is refused before anything is written.
-std::string exportMesh(ExportMesh mesh, ExportFormat format, const std::string& path);
+// shows: "Wrote N triangles to PATH (B bytes)" or "Could not write PATH: STEP: REASON"; an empty
+// path, or a mesh the format cannot hold, is refused before anything is written. Never throws.
+std::string exportMesh(ExportMesh mesh, MeshFormat format, const std::string& path);
 
 } // namespace trefoil

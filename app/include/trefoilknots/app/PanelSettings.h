@@ -34,6 +34,7 @@ struct AppliedChanges {
     bool smoothKnot = false;
     bool torus = false;
     bool fillMode = false;
+    bool views = false; // a view was turned on or off: the views may have to be made
 };
 
 // A mesh is inside out after an odd number of reverseNormals since its last rebuild. Every
@@ -66,10 +67,12 @@ public:
     AppliedChanges applyTo(Knot& flat, Knot& smooth, Ring& torus, AppState& state) const;
 
     // The values the program starts with, for the panel's reset buttons: both knots, the torus,
-    // the whole scene, or only the view (turn and distance) of it.
+    // the scene but its tube views, the tube views (the surfaces only), or only the view (turn
+    // and distance).
     void resetKnots();
     void resetTorus();
     void resetScene();
+    void resetTubeViews();
     void resetView();
 
     // With the two knots linked, an edit of one knot's value is made to the other knot too, as
@@ -120,8 +123,8 @@ PanelSettings PanelSettings::capture(const Knot& flat, const Knot& smooth, const
     settings.flatKnot = knotOf(flat);
     settings.smoothKnot = knotOf(smooth);
     settings.torus = torusOf(torus);
-    settings.scene = {state.fillMode, state.showTorus, state.modelAngleX, state.modelAngleY,
-                      state.viewDistance};
+    settings.scene = {state.fillMode,    state.showTorus,    state.modelAngleX,
+                      state.modelAngleY, state.viewDistance, state.views};
     return settings;
 }
 
@@ -192,6 +195,8 @@ AppliedChanges PanelSettings::applyTo(Knot& flat, Knot& smooth, Ring& torusMesh,
     state.modelAngleX = panel_detail::acceptedFinite(scene.modelAngleX, state.modelAngleX);
     state.modelAngleY = panel_detail::acceptedFinite(scene.modelAngleY, state.modelAngleY);
     state.viewDistance = panel_detail::acceptedFinite(scene.viewDistance, state.viewDistance);
+    changes.views = scene.views != state.views;
+    state.views = scene.views;
     return changes;
 }
 
