@@ -8,14 +8,14 @@ pkg_check_modules(SPNG QUIET IMPORTED_TARGET spng)
 find_path(STB_INCLUDE_DIR stb/stb_image.h)
 set(bench_missing)
 # What says it was found, and what it is (with the Debian package that has it).
-foreach(entry IN ITEMS "benchmark_FOUND|Google Benchmark (libbenchmark-dev)"
-                       "PNG_FOUND|libpng (libpng-dev)" "SPNG_FOUND|libspng (libspng-dev)"
-                       "STB_INCLUDE_DIR|stb (libstb-dev)")
-    string(REPLACE "|" ";" entry "${entry}")
-    list(GET entry 0 found)
-    list(GET entry 1 name)
-    if(NOT ${found})
-        list(APPEND bench_missing "${name}")
+foreach(bench_entry IN ITEMS "benchmark_FOUND|Google Benchmark (libbenchmark-dev)"
+                             "PNG_FOUND|libpng (libpng-dev)" "SPNG_FOUND|libspng (libspng-dev)"
+                             "STB_INCLUDE_DIR|stb (libstb-dev)")
+    string(REPLACE "|" ";" bench_entry "${bench_entry}")
+    list(GET bench_entry 0 bench_found)
+    list(GET bench_entry 1 bench_name)
+    if(NOT ${bench_found})
+        list(APPEND bench_missing "${bench_name}")
     endif()
 endforeach()
 list(JOIN bench_missing ", " bench_missing_text)
