@@ -26,7 +26,8 @@ for lib in math geometry text image files meshwriters; do
     [ -e "$prefix/lib/pkgconfig/trefoilknots-$lib.pc" ] || fail "trefoilknots-$lib.pc was not installed"
 done
 for header in math/Matrix4.h geometry/TrefoilKnot.h geometry/MeshView.h text/Tokenizer.h \
-    text/FontDescriptor.h text/BuiltInFont.h image/Png.h files/SafeFileWriter.h files/FileResult.h files/FileDescriptor.h files/RegularFileReader.h \
+    text/FontDescriptor.h text/BuiltInFont.h image/Png.h files/SafeFileWriter.h \
+    files/FileResult.h files/FileDescriptor.h files/RegularFileReader.h \
     meshwriters/StlEncoder.h meshwriters/GlbEncoder.h; do
     [ -e "$prefix/include/trefoilknots/$header" ] || fail "$header was not installed"
 done
