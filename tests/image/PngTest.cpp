@@ -482,31 +482,20 @@ TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     const int side = 1024;
     const Bytes noise = PngSamples::noise(std::size_t(side) * side * 4, 5); // 4 MiB encoded
-    const dev_t device = before.st_dev;
 
+    // Killed with every new byte written and none of them in place yet: the last moment at
+    // which a kill could still show a half-made file.
     ChildProcess::Options options;
     options.timeout = std::chrono::seconds(60);
+    options.killedAtFileSync = true;
     const ChildProcess::Result result = ChildProcess::run(
         [&] {
-            // Kills this process as soon as one of its files on the folder's device holds a
-            // mebibyte: the new file being written (or the old one, were it overwritten).
-            std::thread([device] {
-                for (;;) {
-                    for (int fd = 3; fd < 256; ++fd) {
-                        struct stat info {};
-                        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                            info.st_dev == device && info.st_size >= (1 << 20)) {
-                            ::raise(SIGKILL);
-                        }
-                    }
-                }
-            }).detach();
             Png png;
             png.save(file.c_str(), side, side, 4, noise.data());
             return 0;
         },
         options);
-    EXPECT_TRUE(result.killedBy(SIGKILL)) << "not caught writing; wait status " << result.status;
+    EXPECT_TRUE(result.killedBy(SIGSYS)) << "not caught writing; wait status " << result.status;
     EXPECT_EQ(readFile(file), old);
     struct stat after {};
     EXPECT_EQ(::stat(file.c_str(), &after), 0);

@@ -91,12 +91,6 @@ public:
     // Writes the parameters and counts to standard output, one labelled value per line.
     void printSelf() const;
 
-    // Fixed-function drawing for a compatibility-profile context, defined in the
-    // geometry_legacy library; see TrefoilKnot. A colour is four floats r, g, b, a.
-    void draw() const;
-    void drawLines(const float color[4]) const;
-    void drawWithLines(const float color[4]) const;
-
 private:
     // Runs the steps below in order; discards an earlier reverseNormals.
     void rebuild();
