@@ -4,9 +4,6 @@
 
 namespace trefoil {
 
-// Length at or below which normalize() leaves a vector unchanged.
-inline constexpr float VECTOR_EPSILON = 0.000001f;
-
 // Three single-precision components: the working type of the mesh builders.
 struct Vector3 {
     float x = 0.0f;
@@ -27,12 +24,16 @@ struct Vector3 {
     }
     // sqrt(x*x + y*y + z*z), the squares summed left to right.
     float length() const { return std::sqrt(x * x + y * y + z * z); }
-    // Scales to unit length in place when longer than VECTOR_EPSILON (strictly); a shorter vector
-    // is left as it is, so degenerate cross products stay near zero instead of becoming NaN.
-    // Defined here so that the mesh builders, which normalise once per vertex, inline it.
+    // Scales to unit length in place; a zero or non-finite vector is left as it is. Any other
+    // length works, however short or long: a vector whose largest component lies outside
+    // [2^-60, 2^60] is first scaled by a power of two (exactly) into that range, where the
+    // squares of its components can neither overflow nor lose their precision to underflow;
+    // inside it nothing is scaled. Defined here so that the mesh builders, which normalise once
+    // per vertex, inline it.
     Vector3& normalize() {
+        scaleIntoRange();
         const float len = length();
-        if (len > VECTOR_EPSILON) {
+        if (len > 0.0f && len <= 3.4e38f) {
             // One reciprocal, three multiplications: the builders' results depend on this
             // rounding.
             const float inv = 1.0f / len;
@@ -41,6 +42,41 @@ struct Vector3 {
             z *= inv;
         }
         return *this;
+    }
+
+    // The unit normal of the triangle a, b, c, counter-clockwise seen from the side it points
+    // to: (b - a) x (c - a) normalised, each edge first brought into the range where the cross
+    // product cannot overflow (as normalize does, by a power of two). (0, 0, 0) for a triangle
+    // whose corners, as floats, lie on one line. Finite for any finite corners.
+    static Vector3 faceNormal(const Vector3& a, const Vector3& b, const Vector3& c) {
+        Vector3 first = b - a, second = c - a;
+        // Corners near the largest floats can be further apart than a float holds: halved
+        // first (exactly, at that size), their differences are finite.
+        if (!first.isFinite() || !second.isFinite()) {
+            first = b * 0.5f - a * 0.5f;
+            second = c * 0.5f - a * 0.5f;
+        }
+        first.scaleIntoRange();
+        second.scaleIntoRange();
+        return first.cross(second).normalize();
+    }
+
+    bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+
+private:
+    // Multiplies by a power of two, exactly, so that the largest component lies in
+    // [2^-60, 2^60]; leaves zero, non-finite and in-range vectors alone.
+    void scaleIntoRange() {
+        const float largest = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
+        if (largest >= 0x1p-60f && largest <= 0x1p60f)
+            return;
+        if (!(largest > 0.0f) || !std::isfinite(largest))
+            return;
+        int exponent = 0;
+        std::frexp(largest, &exponent);
+        x = std::ldexp(x, -exponent);
+        y = std::ldexp(y, -exponent);
+        z = std::ldexp(z, -exponent);
     }
 };
 
