@@ -39,18 +39,16 @@ bool isZero(const Vector3& v) {
     return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
 }
 
-// The unit normal of the quad c1 c2 c3 c4 (triangles c1 c2 c3 and c3 c2 c4, counter-clockwise
-// seen from outside) around the path from p1 to p3. A tube thin next to its distance from the
-// origin has neighbouring points that round together, so a triangle can be a line; then the
-// other triangle's normal, and where both are lines, the direction from the path to the quad.
+// The unit normal of the quad c1 c2 c3 c4 (its first triangle c1 c2 c3 counter-clockwise seen
+// from outside) around the path from p1 to p3. A tube thin next to its distance from the origin
+// has neighbouring points that round together, so the triangle can be a line; then the
+// direction from the path to the quad, which the tube's width keeps clear of zero.
 Vector3 computeFaceNormal(const Vector3& c1, const Vector3& c2, const Vector3& c3,
                           const Vector3& c4, const Vector3& p1, const Vector3& p3) {
-    Vector3 normal = Vector3::faceNormal(c1, c2, c3);
-    if (isZero(normal))
-        normal = Vector3::faceNormal(c3, c2, c4);
-    if (isZero(normal))
-        normal = ((c1 - p1) + (c2 - p1) + (c3 - p3) + (c4 - p3)).normalize();
-    return normal;
+    const Vector3 normal = Vector3::faceNormal(c1, c2, c3);
+    if (!isZero(normal))
+        return normal;
+    return ((c1 - p1) + (c2 - p1) + (c3 - p3) + (c4 - p3)).normalize();
 }
 
 void put(float* list, std::size_t vertex, const Vector3& value) {
