@@ -51,6 +51,10 @@ TEST(Vector3, NormalizeLeavesZeroAndNonFiniteAlone) {
     infinite.normalize();
     EXPECT_EQ(infinite.x, INFINITY);
     EXPECT_EQ(infinite.y, 1.0f);
+    Vector3 notANumber(NAN, 1, 0);
+    notANumber.normalize();
+    EXPECT_TRUE(std::isnan(notANumber.x));
+    EXPECT_EQ(notANumber.y, 1.0f);
 }
 
 // Face normals of triangles at any size, the squared lengths of whose cross products would

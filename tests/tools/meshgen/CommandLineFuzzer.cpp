@@ -51,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
     const CommandLine command = CommandLine::parse(static_cast<int>(argv.size()), argv.data());
     check(!(command.help && !command.error.empty()), "help with an error");
+    // main prints the message on one line of its own.
+    check(command.error.find('\n') == std::string::npos, "a message of more than one line");
     if (command.help || !command.error.empty())
         return 0;
-    check(command.error.find('\n') == std::string::npos, "a message of more than one line");
     if (static_cast<long long>(command.sectorCount) * command.sideCount > MOST_BUILT_QUADS)
         return 0;
 

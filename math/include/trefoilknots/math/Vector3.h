@@ -25,22 +25,23 @@ struct Vector3 {
     // sqrt(x*x + y*y + z*z), the squares summed left to right.
     float length() const { return std::sqrt(x * x + y * y + z * z); }
     // Scales to unit length in place; a zero or non-finite vector is left as it is. Any other
-    // length works, however short or long: a vector whose largest component lies outside
-    // [2^-60, 2^60] is first scaled by a power of two (exactly) into that range, where the
-    // squares of its components can neither overflow nor lose their precision to underflow;
-    // inside it nothing is scaled. Defined here so that the mesh builders, which normalise once
-    // per vertex, inline it.
+    // length works, however short or long: a vector whose squared length lies outside
+    // [2^-120, 2^120] (where the squares may have overflowed or lost their precision to
+    // underflow) is first scaled by a power of two, exactly, so that its largest component lies
+    // in [0.5, 1). Inside that range nothing is scaled and the rounding is that of one square
+    // root, one reciprocal and three multiplications, on which the builders' results depend.
+    // Defined here so that the mesh builders, which normalise once per vertex, inline it.
     Vector3& normalize() {
-        scaleIntoRange();
-        const float len = length();
-        if (len > 0.0f && len <= 3.4e38f) {
-            // One reciprocal, three multiplications: the builders' results depend on this
-            // rounding.
-            const float inv = 1.0f / len;
-            x *= inv;
-            y *= inv;
-            z *= inv;
+        float squared = x * x + y * y + z * z;
+        if (!(squared >= 0x1p-120f && squared <= 0x1p120f)) {
+            if (!scaleIntoRange())
+                return *this;
+            squared = x * x + y * y + z * z;
         }
+        const float inv = 1.0f / std::sqrt(squared);
+        x *= inv;
+        y *= inv;
+        z *= inv;
         return *this;
     }
 
@@ -56,27 +57,35 @@ struct Vector3 {
             first = b * 0.5f - a * 0.5f;
             second = c * 0.5f - a * 0.5f;
         }
-        first.scaleIntoRange();
-        second.scaleIntoRange();
+        // Edges of ordinary lengths cross without overflow or underflow as they are.
+        if (!inOrdinaryRange(first) || !inOrdinaryRange(second)) {
+            first.scaleIntoRange();
+            second.scaleIntoRange();
+        }
         return first.cross(second).normalize();
     }
 
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
 private:
-    // Multiplies by a power of two, exactly, so that the largest component lies in
-    // [2^-60, 2^60]; leaves zero, non-finite and in-range vectors alone.
-    void scaleIntoRange() {
+    // The largest component in [2^-60, 2^60]: products of two such vectors' components are
+    // ordinary floats.
+    static bool inOrdinaryRange(const Vector3& v) {
+        const float largest = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+        return largest >= 0x1p-60f && largest <= 0x1p60f;
+    }
+    // Multiplies by a power of two, exactly, so that the largest component lies in [0.5, 1);
+    // false (and nothing changed) for a zero or non-finite vector.
+    bool scaleIntoRange() {
         const float largest = std::fmax(std::fabs(x), std::fmax(std::fabs(y), std::fabs(z)));
-        if (largest >= 0x1p-60f && largest <= 0x1p60f)
-            return;
-        if (!(largest > 0.0f) || !std::isfinite(largest))
-            return;
+        if (!isFinite() || !(largest > 0.0f))
+            return false;
         int exponent = 0;
         std::frexp(largest, &exponent);
         x = std::ldexp(x, -exponent);
         y = std::ldexp(y, -exponent);
         z = std::ldexp(z, -exponent);
+        return true;
     }
 };
 
