@@ -25,6 +25,14 @@ CASES = [
     ["torus"],
     ["torus", "--flat", "--up", "y", "--inside-out", "--sectors", "12", "--sides", "5"],
 ]
+# Small meshes whose flat normals a fixed cut-off in the normalisation once left about 3e-7
+# long, which the glTF validator counts as errors. Not for assimp, whose own distance tolerances
+# join and split vertices of meshes this small.
+SMALL_CASES = [
+    ["knot", "--flat", "--major", "0.01", "--minor", "0.005", "--tube", "0.002"],
+    ["knot", "--flat", "--tube", "1e-6", "--sectors", "36"],
+    ["torus", "--flat", "--major", "1e-3"],
+]
 
 failures = []
 
@@ -163,7 +171,7 @@ def check_assimp(args, folder):
 
 def check_gltf(args, folder):
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "validate_gltf.js")
-    for case in CASES:
+    for case in CASES + SMALL_CASES:
         name, _ = export(args, case, ".glb", folder)
         if not name:
             continue
@@ -177,7 +185,7 @@ def check_meshio(args, folder):
     import meshio
     import numpy
 
-    for case in CASES:
+    for case in CASES + SMALL_CASES:
         for extension in (".obj", ".ply", ".stl"):
             name, mesh = export(args, case, extension, folder)
             if not name:
