@@ -241,19 +241,19 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     if (static_cast<long long>(command.sectorCount) * command.sideCount > MOST_QUADS)
         return fail("--sectors times --sides must be at most " + std::to_string(MOST_QUADS) +
                     ", so that the mesh and its file fit in about " + MEMORY_BOUND + " of memory");
-    // Summed in double, where even the largest floats add up without overflow.
-    const double extent = static_cast<double>(command.majorRadius) + command.minorRadius +
-                          (knot ? command.tubeRadius : 0.0);
-    const char* sum = knot ? "--major + --minor + --tube" : "--major + --minor";
-    const float mostExtent = knot ? TrefoilKnot::MOST_EXTENT : Torus::MOST_EXTENT;
-    if (extent > mostExtent)
-        return fail(std::string(sum) + " must be at most " + shown(mostExtent) +
-                    ", so that every coordinate stays finite");
-    const float tube = knot ? command.tubeRadius : command.minorRadius;
-    const float leastShare = knot ? TrefoilKnot::LEAST_TUBE_SHARE : Torus::LEAST_TUBE_SHARE;
-    if (tube < leastShare * extent)
+    // The mesh class's own finite range decides; the two bounds only choose the message.
+    const float R = command.majorRadius, r = command.minorRadius, t = command.tubeRadius;
+    if (knot ? !TrefoilKnot::inFiniteRange(R, r, t) : !Torus::inFiniteRange(R, r)) {
+        const double extent = knot ? TrefoilKnot::extentOf(R, r, t) : Torus::extentOf(R, r);
+        const char* sum = knot ? "--major + --minor + --tube" : "--major + --minor";
+        const float mostExtent = knot ? TrefoilKnot::MOST_EXTENT : Torus::MOST_EXTENT;
+        if (extent > mostExtent)
+            return fail(std::string(sum) + " must be at most " + shown(mostExtent) +
+                        ", so that every coordinate stays finite");
+        const float leastShare = knot ? TrefoilKnot::LEAST_TUBE_SHARE : Torus::LEAST_TUBE_SHARE;
         return fail(std::string(knot ? "--tube" : "--minor") + " must be at least " +
                     shown(leastShare) + " times " + sum + ", so that every normal has a direction");
+    }
     if (command.output.empty())
         return fail("missing -o FILE");
     const std::optional<MeshFormat> format = formatFromFileName(command.output);

@@ -47,6 +47,15 @@ public:
     // The finite range above.
     static constexpr float MOST_EXTENT = 1e18f;
     static constexpr float LEAST_TUBE_SHARE = 5e-7f;
+    // R + r, summed in double, where even the largest floats add up without overflow.
+    static double extentOf(float majorRadius, float minorRadius) {
+        return static_cast<double>(majorRadius) + minorRadius;
+    }
+    // Whether radii, each above 0, lie in the finite range above.
+    static bool inFiniteRange(float majorRadius, float minorRadius) {
+        const double extent = extentOf(majorRadius, minorRadius);
+        return extent <= MOST_EXTENT && minorRadius >= LEAST_TUBE_SHARE * extent;
+    }
 
     Torus(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth,
           int upAxis);

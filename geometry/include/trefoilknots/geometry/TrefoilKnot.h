@@ -55,6 +55,15 @@ public:
     // The finite range above.
     static constexpr float MOST_EXTENT = 1e18f;
     static constexpr float LEAST_TUBE_SHARE = 5e-7f;
+    // R + r + t, summed in double, where even the largest floats add up without overflow.
+    static double extentOf(float majorRadius, float minorRadius, float tubeRadius) {
+        return static_cast<double>(majorRadius) + minorRadius + tubeRadius;
+    }
+    // Whether radii, each above 0, lie in the finite range above.
+    static bool inFiniteRange(float majorRadius, float minorRadius, float tubeRadius) {
+        const double extent = extentOf(majorRadius, minorRadius, tubeRadius);
+        return extent <= MOST_EXTENT && tubeRadius >= LEAST_TUBE_SHARE * extent;
+    }
 
     TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leavesCount,
                 int sectorCount, int sideCount, bool smooth, int upAxis, int tubeMode);
