@@ -16,6 +16,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,27 @@ std::size_t filteredSize(unsigned width, unsigned height, unsigned bitsPerPixel,
     return total;
 }
 
+// The pixel stream's buffer is fresh memory, written once from start to end: for a large
+// image its first touch of each 4 KiB page (allocating and clearing it) costs as much as the
+// inflate itself. Where the system gives huge pages on request, a 2 MiB page takes the place
+// of 512 of those faults. Only advice: the memory is the same either way, and a system
+// without huge pages ignores it.
+void preferHugePages(void* buffer, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t HUGE_PAGE = 2u << 20;
+    if (size < HUGE_PAGE) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size + page - 1) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
+}
+
 // What our inflate hook needs to know beyond LodePNG's arguments.
 struct InflateContext {
     // The settings LodePNG passes with the pixel stream; text and colour-profile chunks come
@@ -89,6 +111,9 @@ unsigned inflateZlib(unsigned char** out, std::size_t* outSize, const unsigned c
     if (pixels) {
         const std::size_t size = context->pixelStreamSize;
         auto* buffer = static_cast<unsigned char*>(std::malloc(size));
+        if (buffer) {
+            preferHugePages(buffer, size);
+        }
         libdeflate_decompressor* inflater = buffer ? libdeflate_alloc_decompressor() : nullptr;
         if (!inflater) {
             std::free(buffer);
