@@ -354,10 +354,11 @@ TEST_F(TextureLoader, ImagesWiderOrTallerThanTheDriverAllowsMakeNoTexture) {
     ASSERT_NE(fits, 0u);
     EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), largest);
     glDeleteTextures(1, &fits);
-    for (const auto& [width, height] : {std::pair{largest + 1, 1}, std::pair{1, largest + 1}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        expectNoTextureMade(
-            [&] { return createTextureFromPixels(width, height, 32, pixels.data(), true); });
+    for (const std::pair<int, int>& size : {std::pair{largest + 1, 1}, std::pair{1, largest + 1}}) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+        expectNoTextureMade([&] {
+            return createTextureFromPixels(size.first, size.second, 32, pixels.data(), true);
+        });
     }
     const int wide = 2 * largest;
     const std::string file = savePng("too-wide.png", wide, 2, Bytes(std::size_t(wide) * 8, 90));

@@ -149,27 +149,33 @@ protected:
 TEST_F(PngHostileFiles, AncillaryChunksCostAFixedAmount) {
     const Bytes sixteenMib = zeros(16 * MIB);
     const std::string tooLarge = PngSamples::decodeFailure(113);
-    // Made one at a time, so that the test holds only the file it reads.
+    // Made one at a time, so that the test holds only the file it reads. A file with a profile
+    // may cost the profile: up to twice the budget, since LodePNG's output doubles as it grows,
+    // and under the sanitizer every smaller buffer before it waits in quarantine.
+    const bool text = true;
+    const bool profile = false;
     const struct {
         const char* name;
         std::function<Bytes()> file;
         std::string message;
+        bool textOnly;
     } cases[] = {
         {"64 zTXt chunks of 16 MiB", [&] { return withCopies(compressedText(sixteenMib), 64); },
-         NO_ERROR_TEXT},
+         NO_ERROR_TEXT, text},
         {"64 iTXt chunks of 16 MiB",
-         [&] { return withCopies(compressedInternationalText(sixteenMib), 64); }, NO_ERROR_TEXT},
+         [&] { return withCopies(compressedInternationalText(sixteenMib), 64); }, NO_ERROR_TEXT,
+         text},
         {"1,000,000 tEXt chunks",
          [] {
              return withCopies(PngSamples::chunk("tEXt", {'k', 0, 'v'}), 1000000);
          },
-         NO_ERROR_TEXT},
+         NO_ERROR_TEXT, text},
         {"one colour profile of exactly the budget",
-         [&] { return withCopies(colourProfile(sixteenMib), 1); }, NO_ERROR_TEXT},
+         [&] { return withCopies(colourProfile(sixteenMib), 1); }, NO_ERROR_TEXT, profile},
         {"two colour profiles of 9 MiB",
-         [] { return withCopies(colourProfile(zeros(9 * MIB)), 2); }, tooLarge},
+         [] { return withCopies(colourProfile(zeros(9 * MIB)), 2); }, tooLarge, profile},
         {"64 colour profiles of 16 MiB", [&] { return withCopies(colourProfile(sixteenMib), 64); },
-         tooLarge},
+         tooLarge, profile},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -182,9 +188,10 @@ TEST_F(PngHostileFiles, AncillaryChunksCostAFixedAmount) {
         }
         const Measured read = readInAChild(file, c.message);
         EXPECT_TRUE(read.decodedAsExpected) << "expected: " << c.message;
-        // The file itself, the profile budget, and room for the allocator and (in the
-        // sanitizer build) its quarantine of freed blocks.
-        const std::size_t boundMib = fileSize / MIB + 16 + 24;
+        // The file itself, room for the allocator (and the sanitizer's shadow memory), and the
+        // profile's cost where there is one.
+        const std::size_t profileMib = c.textOnly ? 0 : 2 * 16 + 32;
+        const std::size_t boundMib = fileSize / MIB + 24 + profileMib;
         EXPECT_LE(read.peakGrowthMib, boundMib);
         EXPECT_LT(read.time, std::chrono::seconds(2));
         std::printf("%s: %zu KiB file, peak %zu MiB more, %lld ms\n", c.name, fileSize >> 10,
