@@ -152,30 +152,29 @@ TEST_F(PngHostileFiles, AncillaryChunksCostAFixedAmount) {
     // Made one at a time, so that the test holds only the file it reads. A file with a profile
     // may cost the profile: up to twice the budget, since LodePNG's output doubles as it grows,
     // and under the sanitizer every smaller buffer before it waits in quarantine.
-    const bool text = true;
-    const bool profile = false;
+    enum Chunks { TEXT, PROFILE };
     const struct {
         const char* name;
         std::function<Bytes()> file;
         std::string message;
-        bool textOnly;
+        Chunks chunks;
     } cases[] = {
         {"64 zTXt chunks of 16 MiB", [&] { return withCopies(compressedText(sixteenMib), 64); },
-         NO_ERROR_TEXT, text},
+         NO_ERROR_TEXT, TEXT},
         {"64 iTXt chunks of 16 MiB",
          [&] { return withCopies(compressedInternationalText(sixteenMib), 64); }, NO_ERROR_TEXT,
-         text},
+         TEXT},
         {"1,000,000 tEXt chunks",
          [] {
              return withCopies(PngSamples::chunk("tEXt", {'k', 0, 'v'}), 1000000);
          },
-         NO_ERROR_TEXT, text},
+         NO_ERROR_TEXT, TEXT},
         {"one colour profile of exactly the budget",
-         [&] { return withCopies(colourProfile(sixteenMib), 1); }, NO_ERROR_TEXT, profile},
+         [&] { return withCopies(colourProfile(sixteenMib), 1); }, NO_ERROR_TEXT, PROFILE},
         {"two colour profiles of 9 MiB",
-         [] { return withCopies(colourProfile(zeros(9 * MIB)), 2); }, tooLarge, profile},
+         [] { return withCopies(colourProfile(zeros(9 * MIB)), 2); }, tooLarge, PROFILE},
         {"64 colour profiles of 16 MiB", [&] { return withCopies(colourProfile(sixteenMib), 64); },
-         tooLarge, profile},
+         tooLarge, PROFILE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,7 +189,7 @@ TEST_F(PngHostileFiles, AncillaryChunksCostAFixedAmount) {
         EXPECT_TRUE(read.decodedAsExpected) << "expected: " << c.message;
         // The file itself, room for the allocator (and the sanitizer's shadow memory), and the
         // profile's cost where there is one.
-        const std::size_t profileMib = c.textOnly ? 0 : 2 * 16 + 32;
+        const std::size_t profileMib = c.chunks == TEXT ? 0 : 2 * 16 + 32;
         const std::size_t boundMib = fileSize / MIB + 24 + profileMib;
         EXPECT_LE(read.peakGrowthMib, boundMib);
         EXPECT_LT(read.time, std::chrono::seconds(2));
