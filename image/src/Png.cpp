@@ -102,8 +102,9 @@ struct InflateContext {
 // colour-profile chunks, and a pixel stream libdeflate found broken, so that the user gets
 // LodePNG's number for what is wrong with it; that stream is inflated no further than one byte
 // past its size, so that no stream can make us allocate without bound. All the other streams
-// of a file share ANCILLARY_INFLATE_BUDGET: one that would take it past that fails with the
-// chunk's own "too large" number (for a colour profile, LodePNG's 113).
+// of a file share ANCILLARY_INFLATE_BUDGET: one that would take it past that fails with
+// LodePNG's number for a colour profile too large, the only kind of stream we let it inflate
+// (text is never read).
 unsigned inflateZlib(unsigned char** out, std::size_t* outSize, const unsigned char* in,
                      std::size_t inSize, const LodePNGDecompressSettings* settings) {
     auto* context = static_cast<InflateContext*>(const_cast<void*>(settings->custom_context));
