@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# fuzz.sh SECONDS: runs every fuzzer of the project for SECONDS each, all at once, one process
-# each, in the sanitizer build (built first if it is missing or out of date). Each fuzzer keeps
+# fuzz.sh SECONDS [NAME...]: runs every fuzzer of the project (or only those named) for SECONDS
+# each, all at once, one process each, in the sanitizer build (built first if it is missing or out of date). Each fuzzer keeps
 # its corpus in the build tree, BUILD/fuzz-corpus/NAME, from one run to the next: the seeds are
 # written into it before every run, the inputs it finds stay. Crashes and other findings go to
 # BUILD/fuzz-corpus/NAME.findings/, the fuzzer's output to BUILD/fuzz-corpus/NAME.log.
@@ -9,8 +9,10 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${DEMO_BUILD_ROOT:-$root/build}"
 seconds="${1:-}"
+shift || true
+only=("$@")
 if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
-    echo "usage: $0 SECONDS" >&2
+    echo "usage: $0 SECONDS [NAME...]" >&2
     exit 2
 fi
 
@@ -37,6 +39,9 @@ names=()
 pids=()
 for line in "${fuzzers[@]}"; do
     read -r name program seeds options <<< "$line"
+    if [[ ${#only[@]} -gt 0 && " ${only[*]} " != *" $name "* ]]; then
+        continue
+    fi
     corpus="$corpora/$name"
     findings="$corpora/$name.findings"
     mkdir -p "$corpus" "$findings"
@@ -52,6 +57,10 @@ for line in "${fuzzers[@]}"; do
     names+=("$name")
     pids+=("$!")
 done
+if [[ ${#names[@]} -eq 0 ]]; then
+    echo "$0: no fuzzer named ${only[*]}" >&2
+    exit 2
+fi
 echo "fuzzing ${names[*]} for $seconds s each; output in $corpora/NAME.log"
 
 failed=0
