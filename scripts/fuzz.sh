@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # fuzz.sh SECONDS [NAME...]: runs every fuzzer of the project (or only those named) for SECONDS
-# each, all at once, one process each, in the sanitizer build (built first if it is missing or out of date). Each fuzzer keeps
+# each, all at once, one process each, in the sanitizer build (built first if it is missing or
+# out of date). Each fuzzer keeps
 # its corpus in the build tree, BUILD/fuzz-corpus/NAME, from one run to the next: the seeds are
 # written into it before every run, the inputs it finds stay. Crashes and other findings go to
 # BUILD/fuzz-corpus/NAME.findings/, the fuzzer's output to BUILD/fuzz-corpus/NAME.log.
@@ -16,14 +17,17 @@ if ! [[ "$seconds" =~ ^[1-9][0-9]*$ ]]; then
     exit 2
 fi
 
-# One line a fuzzer: its name, its program in the sanitizer build, the command that writes its
-# seeds into the folder given last ("-" for none), and libFuzzer options of its own ("-" for
-# none). A new fuzzer is one more line.
+# One line a fuzzer: its name, its program in the sanitizer build, its seeds ("-" for none: the
+# command that writes them into the folder given last, or dir:FOLDER for a folder of seeds that
+# the build writes), and libFuzzer options of its own ("-" for none, commas between several).
+# A new fuzzer is one more line.
 fuzzers=(
-    "png_decode        tests/image/png_decode_fuzz        tests/image/png_fuzz_seeds  -"
-    "png_differential  tests/image/png_differential_fuzz  tests/image/png_fuzz_seeds  -"
-    "png_round_trip    tests/image/png_round_trip_fuzz    -                           -max_len=16386"
-    "text_descriptor   tests/text/text_descriptor_fuzzer  tests/text/text_fuzz_seeds  -max_len=4096"
+    "png_decode        tests/image/png_decode_fuzz                tests/image/png_fuzz_seeds  -"
+    "png_differential  tests/image/png_differential_fuzz          tests/image/png_fuzz_seeds  -"
+    "png_round_trip    tests/image/png_round_trip_fuzz            -                           -max_len=16386"
+    "text_descriptor   tests/text/text_descriptor_fuzzer          tests/text/text_fuzz_seeds  -max_len=4096"
+    "meshgen_cli       tests/tools/meshgen/meshgen_cli_fuzzer     dir:tests/tools/meshgen/meshgen-cli-seeds  -timeout=30,-max_len=512"
+    "mesh_writers      tests/meshwriters/mesh_writers_fuzzer      -                           -timeout=30,-max_len=2048"
 )
 
 build="$out/sanitize"
@@ -45,12 +49,14 @@ for line in "${fuzzers[@]}"; do
     corpus="$corpora/$name"
     findings="$corpora/$name.findings"
     mkdir -p "$corpus" "$findings"
-    if [[ "$seeds" != "-" ]]; then
+    if [[ "$seeds" == dir:* ]]; then
+        cp -p "$build/${seeds#dir:}"/* "$corpus"/
+    elif [[ "$seeds" != "-" ]]; then
         "$build/$seeds" "$corpus"
     fi
     extra=()
     if [[ "$options" != "-" ]]; then
-        read -r -a extra <<< "$options"
+        IFS=, read -r -a extra <<< "$options"
     fi
     "$build/$program" -max_total_time="$seconds" -timeout=60 -print_final_stats=1 \
         -artifact_prefix="$findings/" "${extra[@]}" "$corpus" > "$corpora/$name.log" 2>&1 &
