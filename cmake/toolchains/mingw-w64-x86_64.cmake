@@ -30,5 +30,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # Statically linked: the programs import only Windows' own DLLs and run from any folder.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
+# The Wine prefixes live in the build tree, made on first use.
 get_filename_component(demo_toolchain_root "${CMAKE_CURRENT_LIST_DIR}/../.." ABSOLUTE)
-set(CMAKE_CROSSCOMPILING_EMULATOR "${demo_toolchain_root}/scripts/wine-run.sh")
+set(CMAKE_CROSSCOMPILING_EMULATOR
+    "${demo_toolchain_root}/scripts/wine-run.sh;${CMAKE_BINARY_DIR}/wine")

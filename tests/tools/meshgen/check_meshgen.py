@@ -49,18 +49,18 @@ def read_dump(path):
 
 def export(args, case, extension, folder):
     name = os.path.join(folder, "_".join(a.strip("-") for a in case) + extension)
-    run = subprocess.run([args.meshgen] + case + ["-o", name], capture_output=True, text=True)
+    run = subprocess.run(args.runner + [args.meshgen] + case + ["-o", name], capture_output=True, text=True)
     if run.returncode != 0:
         fail("meshgen %s -o %s exited %d: %s" % (" ".join(case), name, run.returncode, run.stderr))
         return None, None
     dump = name + ".dump"
-    subprocess.run([args.dump, dump] + case + ["-o", name], check=True)
+    subprocess.run(args.runner + [args.dump, dump] + case + ["-o", name], check=True)
     return name, read_dump(dump)
 
 
 def check_cli(args, folder):
     def run(*arguments):
-        return subprocess.run([args.meshgen] + list(arguments), capture_output=True, text=True)
+        return subprocess.run(args.runner + [args.meshgen] + list(arguments), capture_output=True, text=True)
 
     helped = run("--help")
     if helped.returncode != 0 or not helped.stdout.startswith("Usage: meshgen knot|torus"):
@@ -160,6 +160,9 @@ def main():
     parser.add_argument("check", choices=["cli", "assimp", "gltf", "meshio"])
     parser.add_argument("--meshgen", required=True)
     parser.add_argument("--dump", required=True)
+    # What runs the two programs when they are not this machine's own (Wine, for the Windows
+    # build): one word per --runner, in order.
+    parser.add_argument("--runner", action="append", default=[])
     parser.add_argument("--node-modules")
     args = parser.parse_args()
     if args.check == "gltf" and not os.path.isdir(os.path.join(args.node_modules or "", "gltf-validator")):
