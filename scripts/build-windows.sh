@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program for 64-bit Windows on this Debian machine and packs it: into
-# build/windows (DEMO_BUILD_ROOT/windows), writing trefoilknots-windows-x64.zip there with
-# knots.exe, meshgen.exe, the grid image and a README.txt. Further cmake options are passed on
-# to the project's configuration.
+# build/windows (DEMO_BUILD_ROOT/windows), where the build writes trefoilknots-windows-x64.zip
+# with knots.exe, meshgen.exe, the grid image and a README.txt. Further cmake options are passed
+# on to the project's configuration.
 #
 # The compiler is Debian's MinGW-w64; the libraries are built for Windows from Debian's sources
 # of the versions installed here (GLFW, LodePNG, libdeflate, Dear ImGui; GoogleTest for the
@@ -48,12 +48,4 @@ echo "== Windows build =="
 bash "$root/scripts/build.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DDEMO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DDEMO_BENCH=OFF "$@"
 
-# The package: both programs, the grid image beside knots.exe, where it looks for it.
-package="$build/package/trefoilknots"
-rm -rf "$build/package" "$build/trefoilknots-windows-x64.zip"
-mkdir -p "$package"
-cp "$build/app/knots.exe" "$build/tools/meshgen/meshgen.exe" "$build/app/grid4096x512.png" \
-    "$root/docs/windows-README.txt" "$package/"
-mv "$package/windows-README.txt" "$package/README.txt"
-(cd "$build/package" && zip -q -X -r "$build/trefoilknots-windows-x64.zip" trefoilknots)
 echo "Windows package: $build/trefoilknots-windows-x64.zip"
