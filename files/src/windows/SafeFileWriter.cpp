@@ -2,6 +2,7 @@
 
 #include "OwnedHandle.h"
 #include "Utf16.h"
+#include "WindowsError.h"
 
 #include <algorithm>
 #include <atomic>
@@ -16,25 +17,33 @@ namespace trefoil {
 
 namespace {
 
-// WriteFile takes at most a DWORD of bytes a call; a gibibyte keeps each call well inside it.
-constexpr std::size_t MAX_WRITE = std::size_t(1) << 30;
-// The longest path a wide call takes with the \\?\ prefix that GetFinalPathNameByHandleW gives.
-constexpr DWORD MAX_WIDE_PATH = 32768;
+using Step = FileResult::Step;
 
-// Sharing everything: our own opens must never stop a reader, a writer or a replace.
+// WriteFile takes at most a DWORD of bytes a call; a gibibyte keeps each call well inside it.
+constexpr std::size_t MAX_CHUNK = std::size_t(1) << 30;
+// The longest path the wide calls take (with the \\?\ prefix GetFinalPathNameByHandleW gives).
+constexpr DWORD MAX_WIDE_PATH = 32768;
+// Our own opens of the target never stop anyone else reading, writing or replacing it.
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-bool writeAll(HANDLE file, const unsigned char* bytes, std::size_t size) {
+FileResult failed(Step step) {
+    return FileResult(step, WindowsError::last());
+}
+
+FileResult writeAll(HANDLE file, const unsigned char* bytes, std::size_t size) {
     while (size > 0) {
         DWORD wrote = 0;
-        const DWORD chunk = static_cast<DWORD>(std::min(size, MAX_WRITE));
-        if (!WriteFile(file, bytes, chunk, &wrote, nullptr) || wrote == 0) {
-            return false;
+        const DWORD chunk = static_cast<DWORD>(std::min(size, MAX_CHUNK));
+        if (!WriteFile(file, bytes, chunk, &wrote, nullptr)) {
+            return failed(Step::Write);
+        }
+        if (wrote == 0) {
+            return FileResult(Step::Write, EIO);
         }
         bytes += wrote;
         size -= wrote;
     }
-    return true;
+    return FileResult();
 }
 
 // Names only have to differ from what is in the folder (CREATE_NEW fails rather than open an
@@ -57,7 +66,8 @@ std::wstring temporaryName() {
     return name + L".tmp";
 }
 
-// The path the handle's file has, links resolved: the file a link names is the one replaced.
+// The path of the handle's file with every link resolved: a link's target is what is replaced,
+// and the link stays a link.
 bool finalPath(HANDLE file, std::wstring& path) {
     path.assign(MAX_WIDE_PATH, L'\0');
     const DWORD length =
@@ -69,100 +79,139 @@ bool finalPath(HANDLE file, std::wstring& path) {
     return true;
 }
 
-// A new file beside `target`, named so that it cannot be taken for it, holding every byte,
-// flushed to the disk and closed. Empty when that failed; nothing is left behind then.
-std::wstring writeTemporary(const std::wstring& folder, const unsigned char* bytes,
-                            std::size_t size) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const std::wstring name = folder + temporaryName();
-        OwnedHandle file(CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file.valid()) {
-            if (GetLastError() == ERROR_FILE_EXISTS) {
-                continue;
-            }
-            return std::wstring();
+// A new file in `folder` holding every byte, flushed to the disk and closed, under a name of its
+// own (in `temporary`). On failure nothing is left behind.
+FileResult writeTemporary(const std::wstring& folder, const unsigned char* bytes, std::size_t size,
+                          std::wstring& temporary) {
+    OwnedHandle file;
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        temporary = folder + temporaryName();
+        file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid() && GetLastError() != ERROR_FILE_EXISTS) {
+            return failed(Step::CreateTemporary);
         }
-        const bool written =
-            writeAll(file.get(), bytes, size) && FlushFileBuffers(file.get()) && file.close();
-        if (!written) {
-            file.reset(INVALID_HANDLE_VALUE);
-            DeleteFileW(name.c_str());
-            return std::wstring();
-        }
-        return name;
     }
-    return std::wstring();
+    if (!file.valid()) {
+        return FileResult(Step::CreateTemporary, EEXIST);
+    }
+    FileResult result = writeAll(file.get(), bytes, size);
+    if (result && !FlushFileBuffers(file.get())) {
+        result = failed(Step::Flush);
+    }
+    if (result && !file.close()) {
+        result = failed(Step::Close);
+    }
+    if (!result) {
+        file.reset(INVALID_HANDLE_VALUE);
+        DeleteFileW(temporary.c_str());
+    }
+    return result;
 }
 
-// An existing file keeps what Windows keeps for it through ReplaceFileW: its attributes, its
-// security descriptor, its creation time and its streams. Where that cannot be done (a file
-// system without it), a plain replacing rename still swaps the whole file in one step.
-bool publish(const std::wstring& temporary, const std::wstring& target, bool exists) {
+// An existing file keeps what ReplaceFileW keeps of it: its attributes, security descriptor,
+// creation time and other streams. Where that cannot be done (a file system without it), a
+// replacing rename still swaps the whole file in one step, written through to the disk.
+FileResult publish(const std::wstring& temporary, const std::wstring& target, bool exists) {
     if (exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
                                REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        return true;
+        return FileResult();
     }
-    return MoveFileExW(temporary.c_str(), target.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return failed(Step::Publish);
+    }
+    return FileResult();
 }
 
-bool writeInPlace(HANDLE file, const unsigned char* bytes, std::size_t size) {
-    if (GetFileType(file) == FILE_TYPE_DISK &&
-        (SetFilePointer(file, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER ||
-         !SetEndOfFile(file))) {
-        return false;
+// A file with more than one name, a device or a pipe, written where it is. A disk file first
+// grows to the new size, if larger, so that a full disk fails before any old byte changes.
+FileResult writeInPlace(OwnedHandle& file, const unsigned char* bytes, std::size_t size) {
+    const bool disk = GetFileType(file.get()) == FILE_TYPE_DISK;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    LARGE_INTEGER old{};
+    if (disk) {
+        if (!GetFileSizeEx(file.get(), &old)) {
+            return failed(Step::Inspect);
+        }
+        if (old.QuadPart < end.QuadPart &&
+            (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) ||
+             !SetEndOfFile(file.get()))) {
+            const FileResult reserve = failed(Step::Reserve);
+            // Back to the old size: the file keeps every old byte and nothing else.
+            SetFilePointerEx(file.get(), old, nullptr, FILE_BEGIN);
+            SetEndOfFile(file.get());
+            return reserve;
+        }
+        SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN);
     }
-    return writeAll(file, bytes, size);
+    FileResult result = writeAll(file.get(), bytes, size);
+    if (result && disk &&
+        (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))) {
+        result = failed(Step::Truncate);
+    }
+    if (result && !file.close()) {
+        result = failed(Step::Close);
+    }
+    return result;
 }
 
 } // namespace
 
-bool SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+    if (!path || !*path || (!bytes && size > 0)) {
+        return FileResult(Step::Arguments, EINVAL);
+    }
     std::wstring target;
-    if (!path || (!bytes && size > 0) || !Utf16::fromUtf8(path, target)) {
-        errno = EINVAL;
-        return false;
+    if (!Utf16::fromUtf8(path, target)) {
+        return FileResult(Step::Arguments, EINVAL);
+    }
+    const std::size_t separator = target.find_last_of(L"\\/");
+    if (separator != std::wstring::npos && separator + 1 == target.size()) {
+        return FileResult(Step::Arguments, EISDIR);
     }
     // Opening for writing is how we learn whether we may write the target, before anything is
-    // created: OPEN_EXISTING creates nothing and truncates nothing, a read-only file or one we
-    // have no right to refuses, and so does a folder. Links are followed.
+    // created: OPEN_EXISTING creates and truncates nothing; a read-only file, one we have no
+    // right to and a folder refuse. Links are followed.
     OwnedHandle existing(CreateFileW(target.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const bool exists = existing.valid();
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        errno = EACCES;
-        return false;
+        return failed(Step::Open);
     }
     if (exists) {
         BY_HANDLE_FILE_INFORMATION info{};
-        // A device or a pipe, or a file with more than one name: replacing it would break what
-        // the caller asked for, so it is written where it is.
-        if (GetFileType(existing.get()) != FILE_TYPE_DISK ||
-            (GetFileInformationByHandle(existing.get(), &info) && info.nNumberOfLinks > 1)) {
-            return writeInPlace(existing.get(), bytes, size) && existing.close();
+        if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+            return writeInPlace(existing, bytes, size);
         }
-        if (!finalPath(existing.get(), target)) {
-            return false;
+        if (!GetFileInformationByHandle(existing.get(), &info) ||
+            !finalPath(existing.get(), target)) {
+            return failed(Step::Inspect);
+        }
+        // Replacing one name of several would part it from the others.
+        if (info.nNumberOfLinks > 1) {
+            return writeInPlace(existing, bytes, size);
         }
         existing.close();
     }
-    const std::size_t separator = target.find_last_of(L"\\/");
+    const std::size_t folderEnd = target.find_last_of(L"\\/");
     const std::wstring folder =
-        separator == std::wstring::npos ? std::wstring() : target.substr(0, separator + 1);
-    if (separator + 1 == target.size()) {
-        errno = EISDIR;
-        return false;
+        folderEnd == std::wstring::npos ? std::wstring() : target.substr(0, folderEnd + 1);
+    std::wstring temporary;
+    const FileResult written = writeTemporary(folder, bytes, size, temporary);
+    if (!written) {
+        return written;
     }
-    const std::wstring temporary = writeTemporary(folder, bytes, size);
-    if (temporary.empty()) {
-        return false;
-    }
-    if (!publish(temporary, target, exists)) {
+    const FileResult published = publish(temporary, target, exists);
+    if (!published) {
         DeleteFileW(temporary.c_str());
-        return false;
     }
-    return true;
+    return published;
+}
+
+void SafeFileWriter::ignoreFileSizeSignal() {
+    // Windows has no file-size signal: a write over a limit fails there anyway.
 }
 
 } // namespace trefoil
