@@ -1,14 +1,17 @@
 #include <trefoilknots/files/SafeFileWriter.h>
 
+#include <trefoilknots/files/FileDescriptor.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,37 +23,6 @@ namespace {
 constexpr int MAX_LINK_HOPS = 40;
 // A dot and nine random characters: 36^9 names, and short enough for any file system.
 constexpr std::size_t MAX_TEMPORARY_NAME = 10;
-
-// Closes on every path out of a function.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd(fd) {}
-    ~FileDescriptor() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd; }
-    void reset(int newFd) {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        fd = newFd;
-    }
-    // Closes now and says whether the close succeeded: it can report a deferred write error
-    // (full disk, network file systems).
-    bool close() {
-        const int closing = fd;
-        fd = -1;
-        return ::close(closing) == 0;
-    }
-
-private:
-    int fd;
-};
 
 struct Location {
     std::string folder; // never empty: "." for a bare name
@@ -65,39 +37,45 @@ Location splitPath(const std::string& path) {
     return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
 }
 
+using Step = FileResult::Step;
+
 // Follows symbolic links in the last component until it names something else or nothing.
 // Links inside the folder part need no care: the folder is opened through them.
-bool followLinks(std::string& path) {
+// Returns 0 or the errno value of the failure.
+int followLinks(std::string& path) {
     for (int hop = 0; hop < MAX_LINK_HOPS; ++hop) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-            return true; // what is not there, or not reachable, is the open's business
+            return 0; // what is not there, or not reachable, is the open's business
         }
         std::string target(static_cast<std::size_t>(info.st_size) + 1, '\0');
         const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
-        if (length < 0 || static_cast<std::size_t>(length) >= target.size()) {
-            return false; // gone or changed while we looked
+        if (length < 0) {
+            return errno; // gone meanwhile
+        }
+        if (static_cast<std::size_t>(length) >= target.size()) {
+            return EAGAIN; // changed while we looked
         }
         target.resize(static_cast<std::size_t>(length));
         path = target.front() == '/' ? target : splitPath(path).folder + "/" + target;
     }
-    errno = ELOOP;
-    return false;
+    return ELOOP;
 }
 
-bool writeAll(int fd, const unsigned char* bytes, std::size_t size) {
+// Returns 0 or the errno value of the failed write.
+int writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     while (size > 0) {
         const ssize_t put = ::write(fd, bytes, size);
         if (put < 0) {
             if (errno == EINTR) {
                 continue;
             }
-            return false;
+            return errno;
         }
         bytes += put;
         size -= static_cast<std::size_t>(put);
     }
-    return true;
+    return 0;
 }
 
 // Names only have to differ from what is in the folder (every use fails rather than replace an
@@ -118,10 +96,6 @@ std::string temporaryName(std::size_t length) {
         state /= 36;
     }
     return name;
-}
-
-bool mayNotWrite(int error) {
-    return error == EACCES || error == EPERM;
 }
 
 // Offers temporary names beside `name` to `use` until one is free. use returns false with errno
@@ -149,70 +123,82 @@ public:
     Replacement(int folderFd, const std::string& name) : folderFd(folderFd), name(name) {}
 
     // Creates the new file, without a name where the file system allows it.
-    // Returns false with errno EACCES or EPERM when the folder does not let us create files.
-    bool create(mode_t mode) {
+    // Fails with EACCES or EPERM when the folder does not let us create files.
+    FileResult create(mode_t mode) {
         file.reset(::openat(folderFd, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-        if (file.get() >= 0) {
-            return true;
+        if (file.valid()) {
+            return {};
         }
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
-            return false; // the file system has O_TMPFILE, and it refused
+            return {Step::CreateTemporary, errno}; // the file system has O_TMPFILE, and it refused
         }
         visibleName = firstFreeName(name, [&](const std::string& candidate) {
             file.reset(::openat(folderFd, candidate.c_str(),
                                 O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
-            return file.get() >= 0;
+            return file.valid();
         });
-        return !visibleName.empty();
+        if (visibleName.empty()) {
+            return {Step::CreateTemporary, errno};
+        }
+        return {};
     }
 
     // Gives it the old file's owner (where permitted) and mode; the owner goes first, since a
     // change of owner clears the set-user-ID and set-group-ID bits.
-    bool copyAttributes(const struct stat& old) {
+    FileResult copyAttributes(const struct stat& old) {
         if (::fchown(file.get(), old.st_uid, old.st_gid) != 0 &&
             ::fchown(file.get(), uid_t(-1), old.st_gid) != 0) {
             // Neither owner nor group may be given away: the new file stays ours.
         }
-        return ::fchmod(file.get(), old.st_mode & 07777) == 0;
+        if (::fchmod(file.get(), old.st_mode & 07777) != 0) {
+            return {Step::CopyAttributes, errno};
+        }
+        return {};
     }
 
-    bool write(const unsigned char* bytes, std::size_t size) {
+    FileResult write(const unsigned char* bytes, std::size_t size) {
+        if (const int error = writeAll(file.get(), bytes, size)) {
+            return {Step::Write, error};
+        }
         // Flushed before it takes the target's name, so that a crash of the machine cannot
         // leave an empty file where the old one was.
-        return writeAll(file.get(), bytes, size) && ::fsync(file.get()) == 0;
+        if (::fsync(file.get()) != 0) {
+            return {Step::Flush, errno};
+        }
+        return {};
     }
 
     // Puts the new file in the target's place. A new target is linked directly, so that no
     // temporary name is ever seen; an existing one is replaced by a rename, which cannot take
     // a file descriptor, so an unnamed file gets a short temporary name first.
-    bool publish(bool targetExists) {
+    FileResult publish(bool targetExists) {
         if (visibleName.empty()) {
             if (!targetExists && linkUnder(name)) {
-                return file.close();
+                return closeFile();
             }
             if (!targetExists && errno != EEXIST) {
-                return false;
+                return {Step::Publish, errno};
             }
             visibleName = firstFreeName(
                 name, [&](const std::string& candidate) { return linkUnder(candidate); });
             if (visibleName.empty()) {
-                return false;
+                return {Step::Publish, errno};
             }
         }
-        if (!file.close() ||
-            ::renameat(folderFd, visibleName.c_str(), folderFd, name.c_str()) != 0) {
-            return false;
+        if (const FileResult closed = closeFile(); !closed) {
+            return closed;
+        }
+        if (::renameat(folderFd, visibleName.c_str(), folderFd, name.c_str()) != 0) {
+            return {Step::Publish, errno};
         }
         visibleName.clear();
-        return true;
+        return {};
     }
 
     // A replacement that did not reach its place leaves nothing behind.
     ~Replacement() {
         if (!visibleName.empty()) {
-            const int error = errno;
             ::unlinkat(folderFd, visibleName.c_str(), 0);
-            errno = error;
         }
     }
 
@@ -227,68 +213,131 @@ private:
                ::linkat(file.get(), "", folderFd, linkName.c_str(), AT_EMPTY_PATH) == 0;
     }
 
+    FileResult closeFile() {
+        if (const int error = file.close()) {
+            return {Step::Close, error};
+        }
+        return {};
+    }
+
     int folderFd;
     std::string name;
     FileDescriptor file;
     std::string visibleName; // set while the new file has a name that is not the target's
 };
 
-enum class Outcome { Done, Failed, WriteInPlace };
+// A replacement that may not be made here: the caller writes the target in place instead.
+bool refusedHere(const FileResult& result) {
+    return result.error() == EACCES || result.error() == EPERM;
+}
+
+struct Replaced {
+    FileResult result;
+    bool writeInPlace; // the folder let us neither create nor replace: result is that refusal
+};
 
 // existing is null for a new file.
-Outcome replace(const Location& where, const struct stat* existing, const unsigned char* bytes,
-                std::size_t size) {
+Replaced replace(const Location& where, const struct stat* existing, const unsigned char* bytes,
+                 std::size_t size) {
     const FileDescriptor folder(::open(where.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) {
-        return Outcome::Failed;
+    if (!folder.valid()) {
+        return {{Step::OpenFolder, errno}, false};
     }
     Replacement replacement(folder.get(), where.name);
     // A new file gets the usual permissions from the umask; a replacement starts private and
     // takes the old file's mode before anyone can see it under the target's name.
-    if (!replacement.create(existing ? 0600 : 0666)) {
-        return existing && mayNotWrite(errno) ? Outcome::WriteInPlace : Outcome::Failed;
+    if (const FileResult created = replacement.create(existing ? 0600 : 0666); !created) {
+        return {created, existing && refusedHere(created)};
     }
-    if (existing && !replacement.copyAttributes(*existing)) {
-        return Outcome::Failed;
+    if (existing) {
+        if (const FileResult copied = replacement.copyAttributes(*existing); !copied) {
+            return {copied, false};
+        }
     }
-    if (!replacement.write(bytes, size)) {
-        return Outcome::Failed;
+    if (const FileResult written = replacement.write(bytes, size); !written) {
+        return {written, false};
     }
-    if (!replacement.publish(existing != nullptr)) {
-        // A sticky folder lets us create files but not replace another user's.
-        return existing && mayNotWrite(errno) ? Outcome::WriteInPlace : Outcome::Failed;
-    }
-    return Outcome::Done;
+    const FileResult published = replacement.publish(existing != nullptr);
+    // A sticky folder lets us create files but not replace another user's.
+    return {published,
+            existing && !published && published.step() == Step::Publish && refusedHere(published)};
 }
 
-bool writeInPlace(FileDescriptor& target, const struct stat& info, const unsigned char* bytes,
-                  std::size_t size) {
+// The whole new size is the file's before any old byte changes, so that a full disk or the
+// process's file-size limit refuses the write while the file is still as it was.
+FileResult reserve(int fd, const struct stat& info, std::size_t size) {
+    rlimit limit{};
+    const bool overLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
+                           limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
+    // The kernel checks the limit only where a file grows: one already at least as large as
+    // the new bytes would take those below the limit and refuse the rest.
+    if (overLimit && static_cast<unsigned long long>(info.st_size) >= size) {
+        return {Step::Reserve, EFBIG};
+    }
+    if (size == 0) {
+        return {}; // fallocate refuses an empty range
+    }
+    // fallocate rather than posix_fallocate: where the file system cannot reserve, the C
+    // library's stand-in reads the file, which fails on our write-only descriptor. Such a file
+    // system is written as before, without the reservation.
+    if (::fallocate(fd, 0, 0, static_cast<off_t>(size)) != 0) {
+        const int error = errno;
+        if (error == EOPNOTSUPP || error == ENOSYS) {
+            // Nothing reserved, so the kernel checked no limit either.
+            return overLimit ? FileResult(Step::Reserve, EFBIG) : FileResult();
+        }
+        // A file system may have grown the file by what it could allocate before it ran out:
+        // zeros past the old end, which go again.
+        struct stat now {};
+        if (::fstat(fd, &now) == 0 && now.st_size > info.st_size) {
+            if (::ftruncate(fd, info.st_size) != 0) {
+                // The old bytes are unchanged; only zeros past them stay.
+            }
+        }
+        return {Step::Reserve, error};
+    }
+    return {};
+}
+
+FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const unsigned char* bytes,
+                        std::size_t size) {
     // The open did not wait for a FIFO's reader; the writes must wait for it to read.
     const int flags = ::fcntl(target.get(), F_GETFL);
     if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return false;
+        return {Step::Open, errno};
     }
-    if (S_ISREG(info.st_mode) && ::ftruncate(target.get(), 0) != 0) {
-        return false;
+    const bool regular = S_ISREG(info.st_mode);
+    if (regular) {
+        if (const FileResult reserved = reserve(target.get(), info, size); !reserved) {
+            return reserved;
+        }
     }
-    return writeAll(target.get(), bytes, size) && target.close();
+    if (const int error = writeAll(target.get(), bytes, size)) {
+        return {Step::Write, error};
+    }
+    // Cut only now: truncating first would free the blocks just reserved.
+    if (regular && ::ftruncate(target.get(), static_cast<off_t>(size)) != 0) {
+        return {Step::Truncate, errno};
+    }
+    if (const int error = target.close()) {
+        return {Step::Close, error};
+    }
+    return {};
 }
 
 } // namespace
 
-bool SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
     if (!path || (!bytes && size > 0)) {
-        errno = EINVAL;
-        return false;
+        return {Step::Arguments, EINVAL};
     }
     std::string resolved = path;
-    if (!followLinks(resolved)) {
-        return false;
+    if (const int error = followLinks(resolved)) {
+        return {Step::FollowLinks, error};
     }
     const Location where = splitPath(resolved);
     if (where.name.empty()) {
-        errno = EISDIR;
-        return false;
+        return {Step::Arguments, EISDIR};
     }
 
     // Opening for writing is how we learn whether we may write the target, before anything is
@@ -296,20 +345,27 @@ bool SafeFileWriter::write(const char* path, const unsigned char* bytes, std::si
     // O_NONBLOCK keeps a FIFO without a reader from blocking us.
     FileDescriptor target(
         ::open(resolved.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    if (target.get() < 0) {
-        return errno == ENOENT && replace(where, nullptr, bytes, size) == Outcome::Done;
+    if (!target.valid()) {
+        if (errno != ENOENT) {
+            return {Step::Open, errno};
+        }
+        return replace(where, nullptr, bytes, size).result;
     }
     struct stat info {};
     if (::fstat(target.get(), &info) != 0) {
-        return false;
+        return {Step::Inspect, errno};
     }
     if (S_ISREG(info.st_mode) && info.st_nlink == 1) {
-        const Outcome outcome = replace(where, &info, bytes, size);
-        if (outcome != Outcome::WriteInPlace) {
-            return outcome == Outcome::Done;
+        const Replaced replaced = replace(where, &info, bytes, size);
+        if (!replaced.writeInPlace) {
+            return replaced.result;
         }
     }
     return writeInPlace(target, info, bytes, size);
+}
+
+void SafeFileWriter::ignoreFileSizeSignal() {
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace trefoil

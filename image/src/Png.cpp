@@ -1,22 +1,18 @@
 #include <trefoilknots/image/Png.h>
 
+#include <trefoilknots/files/RegularFileReader.h>
 #include <trefoilknots/files/SafeFileWriter.h>
 
 #include <libdeflate.h>
 #include <lodepng.h>
 
 #include <bit>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace trefoil {
 
@@ -148,54 +144,6 @@ bool exceedsTheLimit(std::uint64_t width, std::uint64_t height) {
     return width * height > Png::MAX_DECODED_BYTES / 4;
 }
 
-enum class LoadResult { Ok, Unreadable, TooLarge };
-
-// Reads a whole regular file of at most `limit` bytes into `bytes`, in one buffer of the size
-// fstat gives: a file that grows meanwhile is read only up to that size, one that shrinks only
-// as far as it goes. Nothing else is read: a FIFO, a device, a folder or a socket could block
-// for ever or never end, and none of them holds an image.
-LoadResult loadFile(const char* fileName, std::size_t limit,
-                    std::unique_ptr<unsigned char[]>& bytes, std::size_t& size) {
-    size = 0;
-    // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes.
-    const int fd = ::open(fileName, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        return LoadResult::Unreadable;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return LoadResult::Unreadable;
-    }
-    if (static_cast<unsigned long long>(info.st_size) > limit) {
-        ::close(fd);
-        return LoadResult::TooLarge;
-    }
-    const std::size_t expected = static_cast<std::size_t>(info.st_size);
-    bytes = std::make_unique_for_overwrite<unsigned char[]>(expected);
-    LoadResult result = LoadResult::Ok;
-    while (size < expected) {
-        const ssize_t got = ::read(fd, bytes.get() + size, expected - size);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            result = LoadResult::Unreadable;
-            break;
-        }
-        if (got == 0) {
-            break;
-        }
-        size += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    if (result != LoadResult::Ok) {
-        bytes.reset();
-        size = 0;
-    }
-    return result;
-}
-
 } // namespace
 
 Png::Png() : width(0), height(0), bitCount(0), dataSize(0), errorMessage(NO_ERROR_TEXT) {}
@@ -213,6 +161,7 @@ void Png::init() {
     dataSize = 0;
     data.reset();
     errorMessage = NO_ERROR_TEXT;
+    fileError.clear();
 }
 
 bool Png::failDecode(unsigned code) {
@@ -226,19 +175,18 @@ bool Png::read(const char* fileName) {
         errorMessage = "File name is not defined (NULL pointer).";
         return false;
     }
-    std::unique_ptr<unsigned char[]> bytes;
-    std::size_t size = 0;
-    const LoadResult loaded = loadFile(fileName, MAX_FILE_BYTES, bytes, size);
-    if (loaded == LoadResult::TooLarge) {
+    const RegularFileReader::Contents file = RegularFileReader::read(fileName, MAX_FILE_BYTES);
+    fileError = file.result.errorText();
+    if (file.result.step() == FileResult::Step::TooLarge) {
         // The file exists and could be opened; it is refused as an image, so the decode text
         // (with our own code) tells the user more than the open failure would.
         return failDecode(ERROR_FILE_TOO_LARGE);
     }
-    if (loaded == LoadResult::Unreadable || size == 0) {
+    if (!file.result || file.size == 0) {
         errorMessage = "Failed to open the PNG file to read.";
         return false;
     }
-    return decode(bytes.get(), size);
+    return decode(file.bytes.get(), file.size);
 }
 
 bool Png::decode(const unsigned char* bytes, std::size_t size) {
@@ -302,6 +250,7 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
 bool Png::save(const char* fileName, int width, int height, int channelCount,
                const unsigned char* pixels) {
     errorMessage = NO_ERROR_TEXT;
+    fileError.clear();
     if (!fileName || !pixels) {
         errorMessage = "File name is not specified (NULL pointer).";
         return false;
@@ -338,8 +287,10 @@ bool Png::save(const char* fileName, int width, int height, int channelCount,
         errorMessage = "Failed to encode PNG data [code:" + std::to_string(error) + "].";
         return false;
     }
-    if (!SafeFileWriter::write(fileName, encoded, encodedSize)) {
+    const FileResult written = SafeFileWriter::write(fileName, encoded, encodedSize);
+    if (!written) {
         errorMessage = "Failed to write the PNG file.";
+        fileError = written.errorText();
         return false;
     }
     return true;

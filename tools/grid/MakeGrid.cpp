@@ -8,6 +8,7 @@
 // along the tube without returning to red (the jump marks the seam along the tube), the cells
 // form a light/dark checker (the stretching shows), and the first column and the first row are
 // edged with strong bars (the seams are easy to find).
+#include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/image/Png.h>
 
 #include <algorithm>
@@ -185,6 +186,8 @@ void draw(Canvas& canvas) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // Over `ulimit -f` the save then fails with a reason instead of killing us half-way.
+    SafeFileWriter::ignoreFileSizeSignal();
     if (argc != 2 && argc != 4) {
         std::fprintf(stderr, "usage: %s OUTPUT.png [WIDTH HEIGHT]\n", argv[0]);
         return 2;
@@ -203,7 +206,12 @@ int main(int argc, char** argv) {
     draw(canvas);
     Png png;
     if (!png.save(argv[1], width, height, 4, canvas.pixels.data())) {
-        std::fprintf(stderr, "%s: %s\n", argv[0], png.getErrorMessage().c_str());
+        if (png.getFileError().empty()) {
+            std::fprintf(stderr, "%s: %s\n", argv[0], png.getErrorMessage().c_str());
+        } else {
+            std::fprintf(stderr, "%s: %s (%s)\n", argv[0], png.getErrorMessage().c_str(),
+                         png.getFileError().c_str());
+        }
         return 1;
     }
     return 0;

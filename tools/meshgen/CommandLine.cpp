@@ -63,7 +63,7 @@ const char* CommandLine::usage() {
            "                 [Project]\n"
            "  --up x|y|z     the axis the mesh's own Z axis is turned onto [z]\n"
            "  --inside-out   reverse the normals and the winding\n"
-           "  -o FILE        the file to write; replaced whole, never left half written\n"
+           "  -o FILE        the file to write (what a failure leaves: see below)\n"
            "  --help         show this text\n"
            "\n"
            "The format comes from the extension of FILE:\n"
@@ -77,8 +77,17 @@ const char* CommandLine::usage() {
            "edge is shared by exactly two triangles, the triangles are consistently oriented\n"
            "and the enclosed volume is positive (negative with --inside-out).\n"
            "\n"
+           "Writing FILE (a symbolic link is followed, and its target written):\n"
+           "  a new file, or a regular file with one link in a folder meshgen may write, is\n"
+           "    replaced whole or not at all: a failure leaves the old file, and nothing else;\n"
+           "  a file with more than one hard link, or in a folder meshgen may not write, is\n"
+           "    written in place, keeping its links: its whole size is reserved first, so a\n"
+           "    full disk or a file-size limit fails before any old byte changes, but a later\n"
+           "    failure (an I/O error, a kill) leaves it partly written;\n"
+           "  a device or a FIFO is written as it is.\n"
+           "\n"
            "Exit status: 0 when the file was written, 2 on a usage error, 1 when the file\n"
-           "could not be written.\n";
+           "could not be written (with the reason, e.g. \"File too large\").\n";
 }
 
 CommandLine CommandLine::parse(int argc, const char* const* argv) {

@@ -8,6 +8,8 @@
 using namespace trefoil;
 
 int main(int argc, char** argv) {
+    // Over `ulimit -f` a write then fails with a reason instead of killing us half-way.
+    SafeFileWriter::ignoreFileSizeSignal();
     const CommandLine command = CommandLine::parse(argc, argv);
     if (command.help) {
         std::cout << CommandLine::usage();
@@ -20,9 +22,11 @@ int main(int argc, char** argv) {
 
     const MeshExport mesh(command);
     const std::vector<unsigned char> bytes = mesh.encode();
-    // Replaced whole or not at all: a failed write leaves any earlier file as it was.
-    if (!SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size())) {
-        std::cerr << "meshgen: cannot write '" << command.output << "'\n";
+    const FileResult written =
+        SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size());
+    if (!written) {
+        std::cerr << "meshgen: cannot write '" << command.output << "': " << written.errorText()
+                  << "\n";
         return 1;
     }
     const MeshView view = mesh.view();

@@ -87,10 +87,11 @@ def check_cli(args, folder):
     # replace itself fails). Nothing may be left beside it.
     blocked = os.path.join(folder, "taken.stl")
     os.mkdir(blocked)
-    for path in (os.path.join(folder, "missing", "out.stl"), blocked):
+    for path, reason in ((os.path.join(folder, "missing", "out.stl"), "No such file or directory"),
+                         (blocked, "Is a directory")):
         before = sorted(os.listdir(folder))
         result = run("torus", "-o", path)
-        if result.returncode != 1 or result.stderr != "meshgen: cannot write '%s'\n" % path:
+        if result.returncode != 1 or result.stderr != "meshgen: cannot write '%s': %s\n" % (path, reason):
             fail("writing %s: exit %d, %r" % (path, result.returncode, result.stderr))
         if sorted(os.listdir(folder)) != before or os.listdir(blocked):
             fail("a failed write to %s left files: %s" % (path, sorted(os.listdir(folder))))

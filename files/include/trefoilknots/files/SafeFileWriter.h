@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/files/FileResult.h>
+
 #include <cstddef>
 
 namespace trefoil {
@@ -28,20 +30,44 @@ namespace trefoil {
 // - A regular file with more than one link, a non-regular file (character or block device,
 //   FIFO), or a file in a folder we may not write (or may not replace files in, as with a sticky
 //   folder): written in place, because replacing it would break what the caller asked for.
-//   The existing file is opened without creating anything, a regular file is truncated, and the
-//   bytes are written. A failure part-way leaves it truncated or partly written. Opening a FIFO
-//   never waits: with no reader the write fails at once. Writing into a FIFO whose reader goes
-//   away raises SIGPIPE unless the process ignores it.
+//   The existing file is opened without creating anything.
+//     A regular file first gets its whole new size reserved (fallocate): a full disk, a
+//   quota, or a size above the process's file-size limit (RLIMIT_FSIZE, `ulimit -f`) fails
+//   there, with Reserve and ENOSPC, EDQUOT or EFBIG, and the file keeps every old byte and its
+//   old size. Only then are the new bytes written over the old ones from the start and the file
+//   cut to the new size. A failure after the reservation (an I/O error, a kill, a crash of the
+//   machine) leaves it partly new and partly old. On a file system that copies on write (btrfs,
+//   ZFS) overwriting needs new blocks of its own, which the reservation does not cover, and one
+//   that cannot reserve at all (EOPNOTSUPP: some network and FUSE file systems) is written
+//   without it; on both a full disk can still fail part-way. The file-size limit is checked
+//   before any byte is written on every file system.
+//     A device or FIFO is written as it is, with nothing to reserve: a failure part-way leaves
+//   what was written. Opening a FIFO never waits: with no reader the write fails at once (Open,
+//   ENXIO). Writing into a FIFO whose reader goes away raises SIGPIPE unless the process ignores
+//   it.
 // - A file we may not write (permissions, read-only file system, a busy executable), a folder,
 //   a socket, a missing folder: refused, nothing is changed or created.
 //
-// Returns true when every byte was written and the file closed without error, false otherwise.
-// A null path is refused; bytes may be null when size is 0. Not proof against another process
+// File-size limit: a write that takes a file past the process's RLIMIT_FSIZE raises SIGXFSZ,
+// whose default action kills the process before the writer can clean up (on a file system
+// without O_TMPFILE the temporary name then stays behind). A program that writes files calls
+// ignoreFileSizeSignal() once at start: such a write then fails with Write and EFBIG ("File too
+// large"), and the temporary is removed. A file written in place meets the limit at the
+// reservation, before any old byte changes, so even a process killed there leaves it whole.
+//
+// write returns success when every byte was written and the file closed without error;
+// otherwise the step that failed and its errno value (see FileResult), read right where it
+// failed. A null path is refused (Arguments, EINVAL), as is a name ending in a slash
+// (Arguments, EISDIR); bytes may be null when size is 0. Not proof against another process
 // changing the same names meanwhile: the last writer wins, and a file swapped in between the
 // checks and the write is treated as the checks saw it.
 class SafeFileWriter {
 public:
-    static bool write(const char* path, const unsigned char* bytes, std::size_t size);
+    static FileResult write(const char* path, const unsigned char* bytes, std::size_t size);
+
+    // Makes the process ignore SIGXFSZ (see above). Process-wide; call it from main, not from a
+    // library. Programs started later inherit it, unless they set the signal back themselves.
+    static void ignoreFileSizeSignal();
 };
 
 } // namespace trefoil

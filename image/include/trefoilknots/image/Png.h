@@ -30,6 +30,8 @@ namespace trefoil {
 //         "Failed to encode PNG data [code:N]."  N is LodePNG's encoder error number.
 //         "Failed to write the PNG file."
 //   both: "No error." on success.
+// Where the file itself failed (the open and write texts, and code 1001), getFileError() adds
+// why, in the system's words.
 class Png {
 public:
     // The one size limit of this class: the largest image, counted as its RGBA pixels
@@ -68,7 +70,7 @@ public:
     // The file is written by SafeFileWriter: a symlink is followed, an existing file keeps its
     // mode, owner and links, and a failure leaves it as it was (see there for when that holds
     // and for the targets written in place). A target we may not write is refused.
-    // Changes only the error message.
+    // Changes only the error message and the file error.
     bool save(const char* fileName, int width, int height, int channelCount,
               const unsigned char* pixels);
 
@@ -86,6 +88,10 @@ public:
     // First pixel byte, owned by the object; null while there is no image.
     const unsigned char* getData() const { return data.get(); }
     const std::string& getErrorMessage() const { return errorMessage; }
+    // Why the last read or save could not open, read or write its file, as strerror words it
+    // ("No such file or directory", "File too large", "Not a regular file"); empty after
+    // success and after every other failure.
+    const std::string& getFileError() const { return fileError; }
 
 private:
     // The pixels are the codec's own buffer, taken over as it is, so they go back with free.
@@ -102,6 +108,7 @@ private:
     std::size_t dataSize;
     Pixels data; // dataSize bytes
     std::string errorMessage;
+    std::string fileError;
 };
 
 } // namespace trefoil

@@ -1,5 +1,6 @@
 #include <trefoilknots/files/SafeFileWriter.h>
 
+#include "tests/files/ExpectedResult.h"
 #include "tests/image/PngSamples.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestFolder.h"
@@ -8,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,6 +21,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -417,6 +421,7 @@ TEST_F(SafeFileWriterTest, SaveTargets) {
                 [&] {
                     ::umask(027);
                     return SafeFileWriter::write(target.c_str(), NEW_BYTES.data(), NEW_BYTES.size())
+                                   .ok()
                                ? 0
                                : 1;
                 },
@@ -435,13 +440,194 @@ TEST_F(SafeFileWriterTest, SaveTargets) {
 }
 
 TEST_F(SafeFileWriterTest, ArgumentsThatNameNothing) {
+    using Step = FileResult::Step;
     const Bytes byte{1};
-    EXPECT_FALSE(SafeFileWriter::write(nullptr, byte.data(), byte.size()));
-    EXPECT_FALSE(SafeFileWriter::write((folder / "x").c_str(), nullptr, 1));
-    EXPECT_FALSE(SafeFileWriter::write((folder.string() + "/").c_str(), byte.data(), 1));
+    const FileResult noName = SafeFileWriter::write(nullptr, byte.data(), byte.size());
+    EXPECT_FALSE(noName);
+    EXPECT_EQ(noName.step(), Step::Arguments);
+    EXPECT_EQ(noName.error(), EINVAL);
+    const FileResult noBytes = SafeFileWriter::write((folder / "x").c_str(), nullptr, 1);
+    EXPECT_FALSE(noBytes);
+    EXPECT_EQ(noBytes.step(), Step::Arguments);
+    EXPECT_EQ(noBytes.error(), EINVAL);
+    const FileResult slash = SafeFileWriter::write((folder.string() + "/").c_str(), byte.data(), 1);
+    EXPECT_FALSE(slash);
+    EXPECT_EQ(slash.step(), Step::Arguments);
+    EXPECT_EQ(slash.errorText(), "Is a directory");
     EXPECT_TRUE(entries(folder).empty());
     // Nothing to write is still a file.
     EXPECT_TRUE(SafeFileWriter::write((folder / "empty").c_str(), nullptr, 0));
     EXPECT_EQ(entries(folder), std::vector<std::string>{"empty"});
     EXPECT_EQ(fs::file_size(folder / "empty"), 0u);
+}
+
+// Each failure says which step failed and why, in the system's words.
+TEST_F(SafeFileWriterTest, FailuresNameTheStepAndTheReason) {
+    using Step = FileResult::Step;
+    const struct {
+        const char* what;
+        bool unprivileged;
+        std::function<fs::path(const fs::path& dir)> make;
+        Step step;
+        int error;
+        const char* text;
+    } cases[] = {
+        {"a missing folder", false, [](const fs::path& dir) { return dir / "missing" / "x.png"; },
+         Step::OpenFolder, ENOENT, "No such file or directory"},
+        {"a folder", false,
+         [](const fs::path& dir) {
+             fs::create_directory(dir / "taken.png");
+             return dir / "taken.png";
+         },
+         Step::Open, EISDIR, "Is a directory"},
+        {"a FIFO without a reader", false,
+         [](const fs::path& dir) {
+             EXPECT_EQ(::mkfifo((dir / "pipe.png").c_str(), 0644), 0);
+             return dir / "pipe.png";
+         },
+         Step::Open, ENXIO, "No such device or address"},
+        {"a link to itself", false,
+         [](const fs::path& dir) {
+             fs::create_symlink("loop.png", dir / "loop.png");
+             return dir / "loop.png";
+         },
+         Step::FollowLinks, ELOOP, "Too many levels of symbolic links"},
+        {"a file we may not write", true,
+         [](const fs::path& dir) {
+             writeFile(dir / "theirs.png", OLD_BYTES);
+             fs::permissions(dir / "theirs.png", fs::perms(0444));
+             return dir / "theirs.png";
+         },
+         Step::Open, EACCES, "Permission denied"},
+        {"a new file in a folder we may not write", true,
+         [](const fs::path& dir) {
+             fs::permissions(dir, fs::perms(0555));
+             return dir / "new.png";
+         },
+         Step::CreateTemporary, EACCES, "Permission denied"},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const fs::path dir = folder / std::to_string(i);
+        fs::create_directory(dir);
+        fs::permissions(dir, fs::perms(0755));
+        const fs::path target = c.make(dir);
+        const std::vector<std::string> before = entries(dir);
+        ChildProcess::Options options;
+        options.unprivileged = c.unprivileged;
+        const ChildProcess::Result result = ChildProcess::run(
+            [&] {
+                return expectedResult(
+                    SafeFileWriter::write(target.c_str(), NEW_BYTES.data(), NEW_BYTES.size()),
+                    c.step, c.error, c.text);
+            },
+            options);
+        EXPECT_TRUE(result.exitedWith(0)) << "wait status " << result.status;
+        EXPECT_EQ(entries(dir), before);
+    }
+}
+
+// Over the file-size limit (`ulimit -f`), with SIGXFSZ ignored as the programs do: every kind of
+// target refuses the write with "File too large", keeps its old bytes, and nothing stays beside
+// it, also where the new file needs a name from the start. A file written in place stands for one
+// on a full disk: its reservation fails before any old byte is overwritten.
+TEST_F(SafeFileWriterTest, FileSizeLimit) {
+    using Step = FileResult::Step;
+    constexpr rlim_t LIMIT = 100000; // below NEW_BYTES
+    const Bytes shortOld{'o', 'l', 'd'};
+    const Owner other = unprivilegedUser();
+    const struct {
+        const char* what;
+        bool unprivileged;
+        std::function<fs::path(const fs::path& dir)> make;
+        Step step;
+        Bytes old; // empty for no file
+        std::vector<std::string> entriesAfter;
+    } cases[] = {
+        {"a new file",
+         false,
+         [](const fs::path& dir) { return dir / "new.png"; },
+         Step::Write,
+         {},
+         {}},
+        {"a file with one link, replaced",
+         false,
+         [&](const fs::path& dir) {
+             writeFile(dir / "file.png", shortOld);
+             return dir / "file.png";
+         },
+         Step::Write,
+         shortOld,
+         {"file.png"}},
+        // The kernel refuses the reservation itself: the file would grow past the limit.
+        {"one of two hard links, smaller than the new bytes",
+         false,
+         [&](const fs::path& dir) {
+             writeFile(dir / "a.png", shortOld);
+             fs::create_hard_link(dir / "a.png", dir / "b.png");
+             return dir / "a.png";
+         },
+         Step::Reserve,
+         shortOld,
+         {"a.png", "b.png"}},
+        // Already past the limit: the kernel would take the bytes below it and refuse the rest.
+        {"one of two hard links, larger than the limit",
+         false,
+         [&](const fs::path& dir) {
+             writeFile(dir / "a.png", OLD_BYTES);
+             fs::create_hard_link(dir / "a.png", dir / "b.png");
+             return dir / "a.png";
+         },
+         Step::Reserve,
+         OLD_BYTES,
+         {"a.png", "b.png"}},
+        {"a writable file in a read-only folder",
+         true,
+         [&](const fs::path& dir) {
+             makeFile(dir / "file.png", 0644, other);
+             writeFile(dir / "file.png", shortOld);
+             fs::permissions(dir, fs::perms(0555));
+             return dir / "file.png";
+         },
+         Step::Reserve,
+         shortOld,
+         {"file.png"}},
+    };
+    for (const bool withoutUnnamedFiles : {false, true}) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(std::string(c.what) +
+                         (withoutUnnamedFiles ? ", without unnamed files" : ""));
+            const fs::path dir =
+                folder / ((withoutUnnamedFiles ? "named_" : "unnamed_") + std::to_string(i));
+            fs::create_directory(dir);
+            fs::permissions(dir, fs::perms(0755));
+            const fs::path target = c.make(dir);
+            const struct stat before = statOf(target);
+
+            ChildProcess::Options options;
+            options.unprivileged = c.unprivileged;
+            options.withoutUnnamedFiles = withoutUnnamedFiles;
+            const ChildProcess::Result result = ChildProcess::run(
+                [&] {
+                    SafeFileWriter::ignoreFileSizeSignal();
+                    const rlimit small{LIMIT, LIMIT};
+                    if (::setrlimit(RLIMIT_FSIZE, &small) != 0) {
+                        return ChildProcess::SETUP_FAILED;
+                    }
+                    return expectedResult(
+                        SafeFileWriter::write(target.c_str(), NEW_BYTES.data(), NEW_BYTES.size()),
+                        c.step, EFBIG, "File too large");
+                },
+                options);
+            EXPECT_TRUE(result.exitedWith(0)) << "wait status " << result.status;
+            EXPECT_EQ(entries(dir), c.entriesAfter);
+            if (!c.old.empty()) {
+                EXPECT_TRUE(readFile(target) == c.old)
+                    << "the old file now holds " << contents(readFile(target));
+                EXPECT_EQ(statOf(target).st_ino, before.st_ino);
+            }
+        }
+    }
 }

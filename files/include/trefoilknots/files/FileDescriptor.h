@@ -1,0 +1,35 @@
+#pragma once
+
+namespace trefoil {
+
+// Owns one open file descriptor (a number from the C library's open, or -1 for none) and closes
+// it exactly once: when the object goes, when another descriptor is put in its place, or by
+// close(). Move-only; a moved-from object owns nothing.
+class FileDescriptor {
+public:
+    // Takes ownership of fd; -1 (or any negative number) owns nothing.
+    explicit FileDescriptor(int fd = -1) noexcept : fd(fd < 0 ? -1 : fd) {}
+    ~FileDescriptor();
+    FileDescriptor(FileDescriptor&& other) noexcept : fd(other.release()) {}
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+    // The descriptor, still owned by this object; -1 for none.
+    int get() const noexcept { return fd; }
+    bool valid() const noexcept { return fd >= 0; }
+
+    // Closes what is owned (ignoring any error of that close) and takes fd instead.
+    void reset(int newFd = -1) noexcept;
+    // Gives up ownership without closing; the caller closes what is returned.
+    int release() noexcept;
+    // Closes now and returns 0, or the errno value of a failed close, which may be a deferred
+    // write error (a full disk, a network file system). The descriptor is gone either way and
+    // is never closed again. Owning nothing returns 0.
+    int close() noexcept;
+
+private:
+    int fd;
+};
+
+} // namespace trefoil

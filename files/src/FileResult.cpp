@@ -1,0 +1,58 @@
+#include <trefoilknots/files/FileResult.h>
+
+#include <system_error>
+
+namespace trefoil {
+
+std::string FileResult::errorText() const {
+    if (ok()) {
+        return {};
+    }
+    if (failedStep == Step::NotRegular && errorNumber == 0) {
+        return "Not a regular file";
+    }
+    // The generic category's message is strerror's text, without strerror's shared buffer.
+    return std::generic_category().message(errorNumber);
+}
+
+const char* FileResult::stepName(Step step) {
+    switch (step) {
+    case Step::None:
+        return "none";
+    case Step::Arguments:
+        return "check the arguments";
+    case Step::FollowLinks:
+        return "follow links";
+    case Step::OpenFolder:
+        return "open the folder";
+    case Step::Open:
+        return "open";
+    case Step::Inspect:
+        return "inspect";
+    case Step::NotRegular:
+        return "check the file type";
+    case Step::TooLarge:
+        return "check the size";
+    case Step::Read:
+        return "read";
+    case Step::CreateTemporary:
+        return "create the new file";
+    case Step::CopyAttributes:
+        return "copy the mode";
+    case Step::Reserve:
+        return "reserve space";
+    case Step::Write:
+        return "write";
+    case Step::Truncate:
+        return "truncate";
+    case Step::Flush:
+        return "flush";
+    case Step::Publish:
+        return "replace the old file";
+    case Step::Close:
+        return "close";
+    }
+    return "unknown";
+}
+
+} // namespace trefoil
