@@ -25,6 +25,9 @@ constexpr std::size_t MAX_CHUNK = std::size_t(1) << 30;
 constexpr DWORD MAX_WIDE_PATH = 32768;
 // Our own opens of the target never stop anyone else reading, writing or replacing it.
 constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What a replaced file keeps of its attributes: those a user or a program sets on purpose.
+constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
 
 FileResult failed(Step step) {
     return FileResult(step, WindowsError::last());
@@ -80,9 +83,10 @@ bool finalPath(HANDLE file, std::wstring& path) {
 }
 
 // A new file in `folder` holding every byte, flushed to the disk and closed, under a name of its
-// own (in `temporary`). On failure nothing is left behind.
-FileResult writeTemporary(const std::wstring& folder, const unsigned char* bytes, std::size_t size,
-                          std::wstring& temporary) {
+// own (in `temporary`), with the old file's attributes and creation time when there is one
+// (`existing`). On failure nothing is left behind.
+FileResult writeTemporary(const std::wstring& folder, const FILE_BASIC_INFO* existing,
+                          const unsigned char* bytes, std::size_t size, std::wstring& temporary) {
     OwnedHandle file;
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         temporary = folder + temporaryName();
@@ -96,6 +100,18 @@ FileResult writeTemporary(const std::wstring& folder, const unsigned char* bytes
         return FileResult(Step::CreateTemporary, EEXIST);
     }
     FileResult result = writeAll(file.get(), bytes, size);
+    if (result && existing) {
+        // Zero times are left as they are: only the attributes and the creation time carry over.
+        FILE_BASIC_INFO info{};
+        info.CreationTime = existing->CreationTime;
+        info.FileAttributes = existing->FileAttributes & KEPT_ATTRIBUTES;
+        if (info.FileAttributes == 0) {
+            info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        }
+        if (!SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof info)) {
+            result = failed(Step::CopyAttributes);
+        }
+    }
     if (result && !FlushFileBuffers(file.get())) {
         result = failed(Step::Flush);
     }
@@ -109,14 +125,11 @@ FileResult writeTemporary(const std::wstring& folder, const unsigned char* bytes
     return result;
 }
 
-// An existing file keeps what ReplaceFileW keeps of it: its attributes, security descriptor,
-// creation time and other streams. Where that cannot be done (a file system without it), a
-// replacing rename still swaps the whole file in one step, written through to the disk.
-FileResult publish(const std::wstring& temporary, const std::wstring& target, bool exists) {
-    if (exists && ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                               REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)) {
-        return FileResult();
-    }
+// A replacing rename swaps the whole file in one step, written through to the disk before it
+// returns. ReplaceFileW would also keep the old file's security descriptor and streams, but
+// where it fails part-way it may leave a file of its own in the folder; the new file here
+// inherits the folder's permissions instead, as any new file there does.
+FileResult publish(const std::wstring& temporary, const std::wstring& target) {
     if (!MoveFileExW(temporary.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return failed(Step::Publish);
@@ -178,16 +191,30 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const bool exists = existing.valid();
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
-        return failed(Step::Open);
+        const FileResult refused = failed(Step::Open);
+        // Windows denies a folder; it is a folder all the same, as POSIX says.
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return FileResult(Step::Open, EISDIR);
+        }
+        return refused;
     }
+    FILE_BASIC_INFO basic{};
     if (exists) {
-        BY_HANDLE_FILE_INFORMATION info{};
         if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
             return writeInPlace(existing, bytes, size);
         }
+        BY_HANDLE_FILE_INFORMATION info{};
         if (!GetFileInformationByHandle(existing.get(), &info) ||
+            !GetFileInformationByHandleEx(existing.get(), FileBasicInfo, &basic, sizeof basic) ||
             !finalPath(existing.get(), target)) {
             return failed(Step::Inspect);
+        }
+        // The open refuses a read-only file only where the caller's rights are checked against
+        // it; an administrator's open (or Wine's, run as root) passes. Read-only is a refusal all
+        // the same, and a rename over it would replace it.
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+            return FileResult(Step::Open, EACCES);
         }
         // Replacing one name of several would part it from the others.
         if (info.nNumberOfLinks > 1) {
@@ -199,11 +226,12 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
     const std::wstring folder =
         folderEnd == std::wstring::npos ? std::wstring() : target.substr(0, folderEnd + 1);
     std::wstring temporary;
-    const FileResult written = writeTemporary(folder, bytes, size, temporary);
+    const FileResult written =
+        writeTemporary(folder, exists ? &basic : nullptr, bytes, size, temporary);
     if (!written) {
         return written;
     }
-    const FileResult published = publish(temporary, target, exists);
+    const FileResult published = publish(temporary, target);
     if (!published) {
         DeleteFileW(temporary.c_str());
     }
