@@ -2,7 +2,9 @@
 # Builds and runs every test on a fresh Debian machine: installs what is missing, then
 #  1. an optimised build, all tests (GL ones in a real window under Xvfb);
 #  2. an AddressSanitizer + UndefinedBehaviorSanitizer build (clang, no recovery), all tests
-#     again, plus the fuzzers for a short fixed time.
+#     again, plus the fuzzers for a short fixed time;
+#  3. a Windows build (MinGW-w64, scripts/build-windows.sh) and its tests under Wine, the
+#     packed program end to end against the Linux build's programs included.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${DEMO_BUILD_ROOT:-$root/build}"
@@ -25,3 +27,7 @@ bash "$root/scripts/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo 
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DDEMO_SANITIZE=ON -DDEMO_FUZZ=ON -DDEMO_BENCH=OFF -DDEMO_NODE_PREFIX="$out/node"
 (cd "$out/sanitize" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
+
+echo "== Windows build, tests under Wine =="
+bash "$root/scripts/build-windows.sh" -DDEMO_LINUX_BUILD="$out/release" -DDEMO_NODE_PREFIX="$out/node"
+(cd "$out/windows" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
