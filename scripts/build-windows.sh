@@ -30,6 +30,7 @@ stamp="$prefix/.built-from"
 if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$inputs" ]; then
     echo "== Windows libraries =="
     rm -rf "$deps"
+    mkdir -p "$deps"
     cmake -S "$root/cmake/windows-deps" -B "$deps/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DDEMO_SOURCE_DIR="$sources" >"$deps/configure.log" 2>&1 || {
