@@ -15,7 +15,6 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -508,7 +507,10 @@ TEST_F(PngFiles, SaveKeepsWhatTheTargetWas) {
 }
 
 // A save killed at its worst moment, while the new file is half written, leaves the old file as
-// it was and nothing else in the folder.
+// it was and nothing else in the folder. The kill comes from the kernel itself, in the middle
+// of the write: a file-size limit of one mebibyte with SIGXFSZ at its default action, which
+// ends the process there with no handler run. (A watcher thread that sent SIGKILL on seeing a
+// mebibyte written could miss the whole write on a loaded machine.)
 TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     const fs::path file = folder / "old.png";
     const Bytes old = PngSamples::encodeRgba({1, 2, 3, 4}, 1, 1);
@@ -517,31 +519,26 @@ TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     ASSERT_EQ(::stat(file.c_str(), &before), 0);
     const int side = 1024;
     const Bytes noise = PngSamples::noise(std::size_t(side) * side * 4, 5); // 4 MiB encoded
-    const dev_t device = before.st_dev;
 
     ChildProcess::Options options;
     options.timeout = std::chrono::seconds(60);
     const ChildProcess::Result result = ChildProcess::run(
         [&] {
-            // Kills this process as soon as one of its files on the folder's device holds a
-            // mebibyte: the new file being written (or the old one, were it overwritten).
-            std::thread([device] {
-                for (;;) {
-                    for (int fd = 3; fd < 256; ++fd) {
-                        struct stat info {};
-                        if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) &&
-                            info.st_dev == device && info.st_size >= (1 << 20)) {
-                            ::raise(SIGKILL);
-                        }
-                    }
-                }
-            }).detach();
+            std::signal(SIGXFSZ, SIG_DFL);
+            rlimit limit{};
+            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return ChildProcess::SETUP_FAILED;
+            }
+            limit.rlim_cur = 1 << 20;
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+                return ChildProcess::SETUP_FAILED;
+            }
             Png png;
             png.save(file.c_str(), side, side, 4, noise.data());
             return 0;
         },
         options);
-    EXPECT_TRUE(result.killedBy(SIGKILL)) << "not caught writing; wait status " << result.status;
+    EXPECT_TRUE(result.killedBy(SIGXFSZ)) << "not killed writing; wait status " << result.status;
     EXPECT_EQ(readFile(file), old);
     struct stat after {};
     EXPECT_EQ(::stat(file.c_str(), &after), 0);
