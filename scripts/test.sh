@@ -17,7 +17,8 @@ jobs="$(nproc)"
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 
 echo "== optimised build =="
-bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DDEMO_NODE_PREFIX="$out/node"
+bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DDEMO_BENCH=ON \
+    -DDEMO_NODE_PREFIX="$out/node"
 (cd "$out/release" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build =="

@@ -11,7 +11,12 @@
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
+#include <string>
+
+#include <sys/stat.h>
 
 namespace trefoil {
 
@@ -35,6 +40,25 @@ void forgetGlEntryPoints() {
     glad_glDeleteProgram = nullptr;
 }
 
+// The grid image of the working directory, as ever, when it has anything under that name.
+// Only without one does an installed program, run from elsewhere, read the copy installed with
+// it: INSTALLED_GRID_FOLDER, relative to the executable's own folder, so that a moved prefix
+// still finds it. In the build tree there is no such folder, so nothing changes there.
+std::string gridTextureFile() {
+    struct stat entry {};
+    if (lstat(GRID_TEXTURE_FILE, &entry) == 0 || errno != ENOENT) {
+        return GRID_TEXTURE_FILE;
+    }
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) {
+        return GRID_TEXTURE_FILE;
+    }
+    const std::filesystem::path installed =
+        program.parent_path() / INSTALLED_GRID_FOLDER / GRID_TEXTURE_FILE;
+    return std::filesystem::exists(installed, error) ? installed.string() : GRID_TEXTURE_FILE;
+}
+
 const char* glText(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -49,9 +73,10 @@ void onGlfwError(int /*error*/, const char* description) {
 
 int runApplication(int argc, char** argv) {
     initAppState();
+    const std::string gridFile = gridTextureFile();
     // Decoding the grid image overlaps the window and context creation; the texture is still
     // made, and its outcome logged, at its own step below.
-    startReadingPng(GRID_TEXTURE_FILE);
+    startReadingPng(gridFile.c_str());
 
     glfwInit(); // a failure shows as the window creation failing below
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
@@ -104,7 +129,7 @@ int runApplication(int argc, char** argv) {
     glfwSetCursorPosCallback(appState.window, onCursorPos);
     glfwSetErrorCallback(onGlfwError);
 
-    appState.gridTexture = createTextureFromPng(GRID_TEXTURE_FILE, true);
+    appState.gridTexture = createTextureFromPng(gridFile.c_str(), true);
     if (appState.gridTexture != 0) {
         std::printf("Loaded a texture: ID=%u\n", appState.gridTexture);
         std::fflush(stdout);

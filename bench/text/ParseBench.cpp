@@ -3,8 +3,8 @@
 // the baseline only splits it into lines and whitespace tokens with std::string_view and
 // touches each token's length. The ratio of the two is the figure to watch.
 
-#include <trefoilknots/text/BitmapFont.h>
 #include <trefoilknots/text/BuiltInFont.h>
+#include <trefoilknots/text/FontDescriptor.h>
 
 #include <benchmark/benchmark.h>
 
@@ -16,9 +16,9 @@ using namespace trefoil;
 namespace {
 
 void parseBuiltInDescriptor(benchmark::State& state) {
-    BitmapFont font;
+    FontDescriptor font;
     for (auto _ : state) {
-        font.parseDescriptor(fntCourier20);
+        font.parse(fntCourier20);
         font.computeTexCoords();
         benchmark::DoNotOptimize(font.getChars().size());
     }

@@ -31,8 +31,8 @@ void Torus::set(float majorRadius, float minorRadius, int sectorCount, int sideC
     if (minorRadius > 0.0f)
         this->minorRadius = minorRadius;
     this->smooth = smooth;
-    this->sectorCount = std::max(sectorCount, 3);
-    this->sideCount = std::max(sideCount, 2);
+    this->sectorCount = std::max(sectorCount, LEAST_SECTORS);
+    this->sideCount = std::max(sideCount, LEAST_SIDES);
     this->upAxis = (upAxis >= 1 && upAxis <= 3) ? upAxis : 3;
     rebuild();
 }
@@ -56,14 +56,14 @@ void Torus::setMinorRadius(float radius) {
 void Torus::setSectorCount(int count) {
     if (count == sectorCount)
         return;
-    sectorCount = std::max(count, 3);
+    sectorCount = std::max(count, LEAST_SECTORS);
     rebuild();
 }
 
 void Torus::setSideCount(int count) {
     if (count == sideCount)
         return;
-    sideCount = std::max(count, 2);
+    sideCount = std::max(count, LEAST_SIDES);
     rebuild();
 }
 

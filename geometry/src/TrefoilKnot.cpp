@@ -84,9 +84,9 @@ void TrefoilKnot::set(float majorRadius, float minorRadius, float tubeRadius, in
     if (tubeRadius > 0.0f)
         this->tubeRadius = tubeRadius;
     this->smooth = smooth;
-    this->leavesCount = std::max(leavesCount, 2);
-    this->sectorCount = std::max(sectorCount, 18);
-    this->sideCount = std::max(sideCount, 2);
+    this->leavesCount = std::max(leavesCount, LEAST_LEAVES);
+    this->sectorCount = std::max(sectorCount, LEAST_SECTORS);
+    this->sideCount = std::max(sideCount, LEAST_SIDES);
     this->upAxis = (upAxis >= 1 && upAxis <= 3) ? upAxis : 3;
     this->tubeMode = tubeMode == 1 ? 1 : 0;
     rebuild();
@@ -119,21 +119,21 @@ void TrefoilKnot::setTubeRadius(float radius) {
 void TrefoilKnot::setLeavesCount(int count) {
     if (count == leavesCount)
         return;
-    leavesCount = std::max(count, 2);
+    leavesCount = std::max(count, LEAST_LEAVES);
     rebuild();
 }
 
 void TrefoilKnot::setSectorCount(int count) {
     if (count == sectorCount)
         return;
-    sectorCount = std::max(count, 18);
+    sectorCount = std::max(count, LEAST_SECTORS);
     rebuild();
 }
 
 void TrefoilKnot::setSideCount(int count) {
     if (count == sideCount)
         return;
-    sideCount = std::max(count, 2);
+    sideCount = std::max(count, LEAST_SIDES);
     rebuild();
 }
 

@@ -4,6 +4,8 @@
 #include "tests/support/GlWindow.h"
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
+#include <trefoilknots/geometry/legacy/TorusDraw.h>
+#include <trefoilknots/geometry/legacy/TrefoilKnotDraw.h>
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -132,7 +134,7 @@ std::vector<std::pair<float, float>> curvePoints(int leaves, int count) {
 
 TEST_F(LegacyDraw, DrawCoversWhereTheMeshesProject) {
     const TrefoilKnot knot(1, 0.5f, 0.2f, 3, 180, 18, true, 3, 0);
-    knot.draw();
+    legacy::draw(knot);
     std::vector<Pixel> pixels = readPixels();
     expectArraysOff();
     for (const auto& [x, y] : curvePoints(3, 90))
@@ -144,7 +146,7 @@ TEST_F(LegacyDraw, DrawCoversWhereTheMeshesProject) {
 
     glClear(GL_COLOR_BUFFER_BIT);
     const Torus torus(1, 0.5f, 36, 18, true, 3);
-    torus.draw();
+    legacy::draw(torus);
     pixels = readPixels();
     expectArraysOff();
     // Seen along its axis the torus is a ring from radius 0.5 to 1.5.
@@ -174,14 +176,14 @@ TEST_F(LegacyDraw, DrawFeedsTheNormalsToLighting) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, none);
 
     TrefoilKnot knot(1, 0.5f, 0.2f, 3, 180, 18, true, 3, 0);
-    knot.draw();
+    legacy::draw(knot);
     std::vector<Pixel> pixels = readPixels();
     for (const auto& [x, y] : curvePoints(3, 30))
         EXPECT_GT(at(pixels, x, y).r, 140) << x << ", " << y;
 
     knot.reverseNormals();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    knot.draw();
+    legacy::draw(knot);
     pixels = readPixels();
     for (const auto& [x, y] : curvePoints(3, 30))
         EXPECT_LT(at(pixels, x, y).r, 30) << x << ", " << y;
@@ -191,8 +193,8 @@ TEST_F(LegacyDraw, LinesDrawInTheirColourAndRestoreState) {
     const TrefoilKnot knot(1, 0.5f, 0.2f, 3, 60, 6, false, 3, 0);
     const Torus torus(1, 0.5f, 36, 18, true, 3);
     const std::vector<std::pair<std::string, std::function<void()>>> draws = {
-        {"knot", [&] { knot.drawLines(RED_COLOUR); }},
-        {"torus", [&] { torus.drawLines(RED_COLOUR); }},
+        {"knot", [&] { legacy::drawLines(knot, RED_COLOUR); }},
+        {"torus", [&] { legacy::drawLines(torus, RED_COLOUR); }},
     };
     for (const auto& [name, draw] : draws) {
         SCOPED_TRACE(name);
@@ -210,7 +212,7 @@ TEST_F(LegacyDraw, LinesDrawInTheirColourAndRestoreState) {
 TEST_F(LegacyDraw, WithLinesPutsTheEdgesOnTopOfTheFaces) {
     glEnable(GL_DEPTH_TEST);
     const TrefoilKnot knot(1, 0.5f, 0.2f, 3, 60, 6, false, 3, 0);
-    knot.drawWithLines(RED_COLOUR);
+    legacy::drawWithLines(knot, RED_COLOUR);
     const std::vector<Pixel> pixels = readPixels();
     expectFlatColourState(RED_COLOUR);
     float factor = 0, units = 0;
@@ -225,8 +227,8 @@ TEST_F(LegacyDraw, WithLinesPutsTheEdgesOnTopOfTheFaces) {
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glColor4f(1, 1, 1, 1);
-    knot.draw();
-    knot.drawLines(RED_COLOUR);
+    legacy::draw(knot);
+    legacy::drawLines(knot, RED_COLOUR);
     const int withoutOffset = count(readPixels(), RED);
     EXPECT_GT(withOffset, withoutOffset + withoutOffset / 5)
         << withOffset << " edge pixels with the offset, " << withoutOffset << " without";
@@ -235,7 +237,7 @@ TEST_F(LegacyDraw, WithLinesPutsTheEdgesOnTopOfTheFaces) {
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     const Torus torus(1, 0.5f, 36, 18, false, 3);
-    torus.drawWithLines(GREEN_COLOUR);
+    legacy::drawWithLines(torus, GREEN_COLOUR);
     const std::vector<Pixel> torusPixels = readPixels();
     expectFlatColourState(GREEN_COLOUR);
     EXPECT_GT(count(torusPixels, GREEN), 500);
@@ -243,7 +245,7 @@ TEST_F(LegacyDraw, WithLinesPutsTheEdgesOnTopOfTheFaces) {
 
 TEST_F(LegacyDraw, PathFollowsTheCurve) {
     const TrefoilKnot knot(1, 0.5f, 0.2f, 3, 180, 18, true, 3, 0);
-    knot.drawPath(GREEN_COLOUR);
+    legacy::drawPath(knot, GREEN_COLOUR);
     const std::vector<Pixel> pixels = readPixels();
     expectFlatColourState(GREEN_COLOUR);
     for (const auto& [x, y] : curvePoints(3, 60))
@@ -265,7 +267,7 @@ TEST_F(LegacyDraw, PathTurnsWithTheUpAxis) {
         glClear(GL_COLOR_BUFFER_BIT);
         TrefoilKnot knot(1, 0.5f, 0.2f, 3, 180, 18, true, c.builtAxis, 0);
         knot.setUpAxis(c.turnedAxis);
-        knot.drawPath(GREEN_COLOUR);
+        legacy::drawPath(knot, GREEN_COLOUR);
         const std::vector<Pixel> pixels = readPixels();
         unsigned int missed = 0;
         for (int i = 0; i < 60; ++i) {
@@ -288,7 +290,7 @@ TEST_F(LegacyDraw, SeamPointsMarkEveryRingStart) {
         glClear(GL_COLOR_BUFFER_BIT);
         const int n = 24, m = 4;
         const TrefoilKnot knot(1, 0.5f, 0.2f, 3, n, m, smooth, 3, 1);
-        knot.drawSeamPoints(RED_COLOUR);
+        legacy::drawSeamPoints(knot, RED_COLOUR);
         const std::vector<Pixel> pixels = readPixels();
         expectFlatColourState(RED_COLOUR);
         const float* v = knot.getVertices();

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #ifndef _WIN32
@@ -507,10 +508,7 @@ TEST_F(PngFiles, SaveKeepsWhatTheTargetWas) {
 }
 
 // A save killed at its worst moment, while the new file is half written, leaves the old file as
-// it was and nothing else in the folder. The kill comes from the kernel itself, in the middle
-// of the write: a file-size limit of one mebibyte with SIGXFSZ at its default action, which
-// ends the process there with no handler run. (A watcher thread that sent SIGKILL on seeing a
-// mebibyte written could miss the whole write on a loaded machine.)
+// it was and nothing else in the folder.
 TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     const fs::path file = folder / "old.png";
     const Bytes old = PngSamples::encodeRgba({1, 2, 3, 4}, 1, 1);
@@ -520,25 +518,19 @@ TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     const int side = 1024;
     const Bytes noise = PngSamples::noise(std::size_t(side) * side * 4, 5); // 4 MiB encoded
 
+    // Killed with every new byte written and none of them in place yet: the last moment at
+    // which a kill could still show a half-made file.
     ChildProcess::Options options;
     options.timeout = std::chrono::seconds(60);
+    options.killedAtFileSync = true;
     const ChildProcess::Result result = ChildProcess::run(
         [&] {
-            std::signal(SIGXFSZ, SIG_DFL);
-            rlimit limit{};
-            if (::getrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                return ChildProcess::SETUP_FAILED;
-            }
-            limit.rlim_cur = 1 << 20;
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
-                return ChildProcess::SETUP_FAILED;
-            }
             Png png;
             png.save(file.c_str(), side, side, 4, noise.data());
             return 0;
         },
         options);
-    EXPECT_TRUE(result.killedBy(SIGXFSZ)) << "not killed writing; wait status " << result.status;
+    EXPECT_TRUE(result.killedBy(SIGSYS)) << "not caught writing; wait status " << result.status;
     EXPECT_EQ(readFile(file), old);
     struct stat after {};
     EXPECT_EQ(::stat(file.c_str(), &after), 0);

@@ -68,6 +68,23 @@ bool refuseUnnamedFiles() {
     return errno == EOPNOTSUPP;
 }
 
+// A seccomp filter that ends the process at fsync and fdatasync and allows everything else.
+bool killAtFileSync() {
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, OUR_ARCH, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog filter{static_cast<unsigned short>(sizeof program / sizeof program[0]), program};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 } // namespace
 
 bool ChildProcess::Result::exitedWith(int code) const {
@@ -85,7 +102,8 @@ ChildProcess::Result ChildProcess::run(const std::function<int()>& body, const O
     }
     if (pid == 0) {
         if ((options.unprivileged && !dropPrivileges()) ||
-            (options.withoutUnnamedFiles && !refuseUnnamedFiles())) {
+            (options.withoutUnnamedFiles && !refuseUnnamedFiles()) ||
+            (options.killedAtFileSync && !killAtFileSync())) {
             ::_exit(SETUP_FAILED);
         }
         ::_exit(body());

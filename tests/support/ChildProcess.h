@@ -16,6 +16,9 @@ public:
         // Make every open with O_TMPFILE fail with EOPNOTSUPP, as on a file system that has no
         // unnamed files.
         bool withoutUnnamedFiles = false;
+        // Kill the child with SIGSYS, which it cannot catch, at its first fsync or fdatasync:
+        // the moment a careful writer has written every byte and not yet made them visible.
+        bool killedAtFileSync = false;
         // A child still running after this long is killed, and the result says so.
         std::chrono::milliseconds timeout{10000};
     };

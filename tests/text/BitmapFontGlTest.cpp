@@ -153,6 +153,10 @@ protected:
 };
 
 TEST_F(BitmapFontGlTest, DrawBeforeLoadReturnsZeroWithoutGlCalls) {
+    EXPECT_TRUE(font.getTextureIds().empty());
+    EXPECT_EQ(font.getVbo(), 0u);
+    EXPECT_EQ(font.getVao(), 0u);
+    EXPECT_EQ(font.getProgram(), 0u);
     {
         CallCounting counting;
         EXPECT_EQ(font.drawText(10.0f, 10.0f, "abc"), 0);
@@ -198,7 +202,7 @@ TEST_F(BitmapFontGlTest, LoadBuildsProgramAndFindsUniformsSilently) {
     EXPECT_TRUE(glIsTexture(font.getTextureIds()[0]));
     EXPECT_EQ(font.getLineHeight(), 20);
     EXPECT_EQ(font.getBase(), 9);
-    EXPECT_TRUE(font.getChars().empty());
+    EXPECT_TRUE(font.getDescriptor().getChars().empty());
 }
 
 TEST_F(BitmapFontGlTest, DestructorDeletesEveryObject) {
@@ -253,7 +257,7 @@ TEST_F(BitmapFontGlTest, GlyphsReproduceTheSheetPixelForPixel) {
                   10 * static_cast<int>(line.text.size()));
         int pen = 0;
         for (unsigned char byte : line.text) {
-            const FontChar& g = font.getChars().at(byte);
+            const FontChar& g = font.getDescriptor().getChars().at(byte);
             const int left = line.snapX + pen + g.xoffset;
             const int top = line.snapY + font.getBase() - g.yoffset; // window y, upwards
             for (int j = 0; j < g.height; ++j) {
@@ -299,7 +303,7 @@ TEST_F(BitmapFontGlTest, TurnedAndScaledTextTurnsAboutItsOriginThenScales) {
     ASSERT_TRUE(font.loadFont(fntCourier20, bitmapCourier20));
     font.setWindowSize(width, height);
     // The ink of one glyph, in string space (x right, y up from the line's bottom).
-    const FontChar& g = font.getChars().at('L');
+    const FontChar& g = font.getDescriptor().getChars().at('L');
     int inkLeft = g.width, inkRight = 0, inkTop = 0, inkBottom = g.height;
     for (int j = 0; j < g.height; ++j) {
         for (int i = 0; i < g.width; ++i) {
@@ -370,7 +374,7 @@ TEST_F(BitmapFontGlTest, ColourIsBlendedWithCoverageAsAlpha) {
     font.setColor(orange);
     font.setColor(nullptr); // changes nothing
     font.drawText(50.0f, 50.0f, "_");
-    const FontChar& underscore = font.getChars().at('_');
+    const FontChar& underscore = font.getDescriptor().getChars().at('_');
     // A pixel in the middle of the underscore's ink, and one beside the text.
     const int wx = 50 + underscore.xoffset + underscore.width / 2;
     const int wy = 50 + font.getBase() - underscore.yoffset - 1;
@@ -501,6 +505,21 @@ TEST_F(BitmapFontGlTest, DrawTextReturnsTheMeasuredWidth) {
     }
     kerned.setScale(1.0f, 1.0f);
     EXPECT_EQ(kerned.getTextWidth("AV"), 17);
+}
+
+// The measure is the descriptor's at the font's horizontal scale; the vertical scale and the
+// angle, which only turn and stretch the quads, do not enter it.
+TEST_F(BitmapFontGlTest, WidthTakesOnlyTheHorizontalScale) {
+    ASSERT_TRUE(font.loadFont(fntCourier20, bitmapCourier20));
+    font.setScale(1.5f, 3.0f);
+    EXPECT_EQ(font.getTextWidth("abc"), 45); // 30 * 1.5 + 0.5 = 45.5, truncated
+    font.setScale(1.25f, 0.0f);
+    EXPECT_EQ(font.getTextWidth("abc"), 38); // 37.5 + 0.5
+    font.setAngle(90.0f);
+    EXPECT_EQ(font.getTextWidth("abc"), 38);
+    font.setScale(Vector2(-1.0f, 1.0f));
+    EXPECT_EQ(font.getTextWidth("abc"), -29); // -30 + 0.5 truncates toward zero
+    EXPECT_EQ(font.getTextWidth(nullptr), 0);
 }
 
 TEST_F(BitmapFontGlTest, ProjectionMapsWindowCornersToClipCorners) {

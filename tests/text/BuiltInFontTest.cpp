@@ -1,5 +1,5 @@
-#include <trefoilknots/text/BitmapFont.h>
 #include <trefoilknots/text/BuiltInFont.h>
+#include <trefoilknots/text/FontDescriptor.h>
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,10 @@ namespace {
 class BuiltInFontTest : public testing::Test {
 protected:
     void SetUp() override {
-        font.parseDescriptor(fntCourier20);
+        font.parse(fntCourier20);
         font.computeTexCoords();
     }
-    BitmapFont font;
+    FontDescriptor font;
 };
 
 std::set<int16_t> expectedIds() {

@@ -1,7 +1,7 @@
 // libFuzzer target: any descriptor text must parse without a crash, leak or undefined
 // behaviour, and CR LF line ends must read exactly like LF ones.
 
-#include <trefoilknots/text/BitmapFont.h>
+#include <trefoilknots/text/FontDescriptor.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ bool sameGlyph(const FontChar& a, const FontChar& b) {
            a.page == b.page;
 }
 
-bool sameFont(const BitmapFont& a, const BitmapFont& b) {
+bool sameFont(const FontDescriptor& a, const FontDescriptor& b) {
     if (a.getLineHeight() != b.getLineHeight() || a.getBase() != b.getBase() ||
         a.getScaleW() != b.getScaleW() || a.getScaleH() != b.getScaleH() ||
         a.getCharCount() != b.getCharCount() || a.getKernings() != b.getKernings() ||
@@ -40,12 +40,11 @@ bool sameFont(const BitmapFont& a, const BitmapFont& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The parser reads NUL-terminated text, so the input ends at its first NUL.
     const std::string text(reinterpret_cast<const char*>(data), size);
-    BitmapFont font;
-    font.parseDescriptor(text.c_str());
+    FontDescriptor font;
+    font.parse(text.c_str());
     font.computeTexCoords();
     // The input doubles as a string to measure against the tables it produced.
-    font.setScale(1.5f, 1.0f);
-    (void)font.getTextWidth(text.c_str());
+    (void)font.textWidth(text.c_str(), 1.5f);
 
     std::string crlf;
     for (char c : std::string(text.c_str())) {
@@ -54,8 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         crlf += c;
     }
-    BitmapFont other;
-    other.parseDescriptor(crlf.c_str());
+    FontDescriptor other;
+    other.parse(crlf.c_str());
     if (!sameFont(font, other)) {
         std::abort();
     }

@@ -1,4 +1,4 @@
-#include <trefoilknots/text/BitmapFont.h>
+#include <trefoilknots/text/FontDescriptor.h>
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ using namespace trefoil;
 
 namespace {
 
-using Check = std::function<void(const BitmapFont&)>;
+using Check = std::function<void(const FontDescriptor&)>;
 
 struct ParseCase {
     const char* name;
@@ -18,7 +18,7 @@ struct ParseCase {
     Check check;
 };
 
-const FontChar* glyphOf(const BitmapFont& font, int16_t id) {
+const FontChar* glyphOf(const FontDescriptor& font, int16_t id) {
     const auto found = font.getChars().find(id);
     return found == font.getChars().end() ? nullptr : &found->second;
 }
@@ -40,7 +40,7 @@ const ParseCase PARSE_CASES[] = {
     {"blank, whitespace-only and indented lines",
      "\n\n   \n\t \n  common lineHeight=20 base=15\n"
      "\tchars count=3\n \t char id=65 x=1\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(f.getLineHeight(), 20);
          EXPECT_EQ(f.getBase(), 15);
          EXPECT_EQ(f.getCharCount(), 3);
@@ -50,19 +50,19 @@ const ParseCase PARSE_CASES[] = {
      }},
     {"kernings line skipped, kerning line stored",
      "kernings count=1 first=1 second=1 amount=9\nkerning first=65 second=86 amount=-2\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          ASSERT_EQ(f.getKernings().size(), 1u);
          EXPECT_EQ(f.getKernings().at({65, 86}), -2);
      }},
     {"kerning without second goes under second 0; without amount adds nothing",
      "kerning first=65 amount=3\nkerning first=1 second=2\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          ASSERT_EQ(f.getKernings().size(), 1u);
          EXPECT_EQ(f.getKernings().at({65, 0}), 3);
      }},
     {"first and second start at 0 on every line; the later pair wins",
      "kerning first=7 second=8 amount=1\nkerning amount=4\nkerning first=7 second=8 amount=5\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(f.getKernings().size(), 2u);
          EXPECT_EQ(f.getKernings().at({7, 8}), 5);
          EXPECT_EQ(f.getKernings().at({0, 0}), 4);
@@ -70,7 +70,7 @@ const ParseCase PARSE_CASES[] = {
     {"keys and tags match case and length exactly",
      "common lineheight=20 base=15 scaleW2=9 Base=3\nChar id=1\ncharx id=2\nCOMMON base=4\n"
      "chars2 count=5\nchar ID=3 id=4 X=5 chnl=15 foo=9 count=7\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(f.getLineHeight(), 0);
          EXPECT_EQ(f.getBase(), 15);
          EXPECT_EQ(f.getScaleW(), 0);
@@ -80,26 +80,26 @@ const ParseCase PARSE_CASES[] = {
          EXPECT_EQ(glyphOf(f, 4)->x, 0);
      }},
     {"keys before id go to glyph 0", "char x=5 id=7 x=9\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          ASSERT_EQ(f.getChars().size(), 2u);
          EXPECT_EQ(glyphOf(f, 0)->x, 5);
          EXPECT_EQ(glyphOf(f, 7)->x, 9);
      }},
     {"the current id starts at 0 on every line", "char id=7 x=9\nchar y=3\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(glyphOf(f, 7)->x, 9);
          EXPECT_EQ(glyphOf(f, 7)->y, 0);
          ASSERT_NE(glyphOf(f, 0), nullptr);
          EXPECT_EQ(glyphOf(f, 0)->y, 3);
      }},
     {"a repeated id resets the glyph; the later line wins", "char id=5 x=1 y=2\nchar id=5 x=3\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(glyphOf(f, 5)->x, 3);
          EXPECT_EQ(glyphOf(f, 5)->y, 0);
      }},
     {"every field of a char line",
      "char id=65 x=95 y=40 width=10 height=11 xoffset=-1 yoffset=5 xadvance=12 page=2 chnl=15\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          const FontChar* g = glyphOf(f, 65);
          ASSERT_NE(g, nullptr);
          EXPECT_EQ(g->x, 95);
@@ -113,7 +113,7 @@ const ParseCase PARSE_CASES[] = {
      }},
     {"ids beyond 255 and beyond 16 bits",
      "char id=300 xoffset=-1\nchar id=40000 x=1\nchar id=-99999 x=2\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(glyphOf(f, 300)->xoffset, -1);
          EXPECT_EQ(glyphOf(f, 32767)->x, 1);
          EXPECT_EQ(glyphOf(f, -32768)->x, 2);
@@ -121,7 +121,7 @@ const ParseCase PARSE_CASES[] = {
     {"numbers saturate to 16 bits, however many digits",
      "char id=1 x=32767 y=32768 width=-32768 height=-32769 xoffset=99999999999999999999999 "
      "yoffset=-99999999999999999999999\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          const FontChar* g = glyphOf(f, 1);
          EXPECT_EQ(g->x, 32767);
          EXPECT_EQ(g->y, 32767);
@@ -132,7 +132,7 @@ const ParseCase PARSE_CASES[] = {
      }},
     {"numbers stop at the first non-digit",
      "char id=2 width=12px height=12.5 x=0x1F y=+7 xadvance=abc xoffset=- yoffset=3-4\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          const FontChar* g = glyphOf(f, 2);
          EXPECT_EQ(g->width, 12);
          EXPECT_EQ(g->height, 12);
@@ -144,7 +144,7 @@ const ParseCase PARSE_CASES[] = {
      }},
     {"a key without a value reads 0, never the number before it",
      "char id=9 y=3 x = 5 width=\ncommon base=15 lineHeight\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          const FontChar* g = glyphOf(f, 9);
          EXPECT_EQ(g->y, 3);
          EXPECT_EQ(g->x, 0);
@@ -154,7 +154,7 @@ const ParseCase PARSE_CASES[] = {
          EXPECT_EQ(f.getLineHeight(), 0);
      }},
     {"extra equals signs", "char id=6 x=5=7 =y=4 width==8\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          const FontChar* g = glyphOf(f, 6);
          EXPECT_EQ(g->x, 5);
          EXPECT_EQ(g->y, 4);
@@ -162,7 +162,7 @@ const ParseCase PARSE_CASES[] = {
      }},
     {"only char lines: texture coordinates in sheet pixels",
      "char id=65 x=95 y=40 width=10 height=10\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(f.getTexelWidth(), 1.0f);
          EXPECT_EQ(f.getTexelHeight(), 1.0f);
          const FontChar* g = glyphOf(f, 65);
@@ -174,7 +174,7 @@ const ParseCase PARSE_CASES[] = {
     {"texture coordinates multiply by the stored reciprocal",
      "common scaleW=256 scaleH=80\nchar id=65 x=95 y=40 width=10 height=10\n"
      "char id=66 x=3 y=7 width=1 height=1\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(f.getTexelWidth(), 1.0f / 256.0f);
          EXPECT_EQ(f.getTexelHeight(), 1.0f / 80.0f);
          for (int16_t id : {65, 66}) {
@@ -187,7 +187,7 @@ const ParseCase PARSE_CASES[] = {
          EXPECT_FLOAT_EQ(glyphOf(f, 65)->texBottom, 50.0f / 80.0f);
      }},
     {"scaleW 0 makes the texel width infinite", "common scaleW=0 scaleH=80\nchar id=1 x=4 y=8\n",
-     [](const BitmapFont& f) {
+     [](const FontDescriptor& f) {
          EXPECT_EQ(f.getScaleW(), 0);
          EXPECT_TRUE(std::isinf(f.getTexelWidth()));
          EXPECT_TRUE(std::isinf(glyphOf(f, 1)->texLeft));
@@ -202,8 +202,8 @@ TEST(DescriptorParseTest, TableOfDescriptorsWithLfAndCrLf) {
         for (bool crlf : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (crlf ? " (CR LF)" : " (LF)"));
             const std::string text = crlf ? withCrLf(c.descriptor) : std::string(c.descriptor);
-            BitmapFont font;
-            font.parseDescriptor(text.c_str());
+            FontDescriptor font;
+            font.parse(text.c_str());
             font.computeTexCoords();
             c.check(font);
         }
@@ -211,10 +211,10 @@ TEST(DescriptorParseTest, TableOfDescriptorsWithLfAndCrLf) {
 }
 
 TEST(DescriptorParseTest, NewLoadClearsTablesButKeepsUnnamedMetrics) {
-    BitmapFont font;
-    font.parseDescriptor("common lineHeight=20 base=15 scaleW=256 scaleH=80\nchars count=2\n"
-                         "char id=65 x=1\nkerning first=65 second=66 amount=1\n");
-    font.parseDescriptor("common base=12 scaleH=40\nchar id=66 x=2\n");
+    FontDescriptor font;
+    font.parse("common lineHeight=20 base=15 scaleW=256 scaleH=80\nchars count=2\n"
+               "char id=65 x=1\nkerning first=65 second=66 amount=1\n");
+    font.parse("common base=12 scaleH=40\nchar id=66 x=2\n");
     font.computeTexCoords();
     EXPECT_EQ(font.getLineHeight(), 20);
     EXPECT_EQ(font.getBase(), 12);
@@ -229,7 +229,7 @@ TEST(DescriptorParseTest, NewLoadClearsTablesButKeepsUnnamedMetrics) {
 }
 
 TEST(DescriptorParseTest, FreshFontHasDocumentedMetrics) {
-    BitmapFont font;
+    FontDescriptor font;
     EXPECT_EQ(font.getLineHeight(), 0);
     EXPECT_EQ(font.getBase(), 0);
     EXPECT_EQ(font.getScaleW(), 0);
@@ -239,16 +239,12 @@ TEST(DescriptorParseTest, FreshFontHasDocumentedMetrics) {
     EXPECT_EQ(font.getCharCount(), 0);
     EXPECT_TRUE(font.getChars().empty());
     EXPECT_TRUE(font.getKernings().empty());
-    EXPECT_TRUE(font.getTextureIds().empty());
-    EXPECT_EQ(font.getVbo(), 0u);
-    EXPECT_EQ(font.getVao(), 0u);
-    EXPECT_EQ(font.getProgram(), 0u);
 }
 
 TEST(DescriptorParseTest, EmptyDescriptorOnlyClearsTables) {
-    BitmapFont font;
-    font.parseDescriptor("common base=7\nchar id=1\n");
-    font.parseDescriptor("");
+    FontDescriptor font;
+    font.parse("common base=7\nchar id=1\n");
+    font.parse("");
     EXPECT_TRUE(font.getChars().empty());
     EXPECT_EQ(font.getBase(), 7);
 }

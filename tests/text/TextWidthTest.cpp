@@ -1,5 +1,5 @@
-#include <trefoilknots/text/BitmapFont.h>
 #include <trefoilknots/text/BuiltInFont.h>
+#include <trefoilknots/text/FontDescriptor.h>
 
 #include <gtest/gtest.h>
 
@@ -9,19 +9,20 @@
 
 using namespace trefoil;
 
-// Widths need no GL: they come from the parsed tables alone.
+// Widths need no GL: they come from the parsed tables alone. (That BitmapFont measures at its
+// own horizontal scale is tested with the renderer.)
 
 TEST(TextWidthTest, NothingLoadedMeasuresZero) {
-    BitmapFont font;
+    FontDescriptor font;
     const char* const texts[] = {"", "Hello", "\xE9\xFF", nullptr};
     for (const char* text : texts) {
-        EXPECT_EQ(font.getTextWidth(text), 0);
+        EXPECT_EQ(font.textWidth(text, 1.0f), 0);
     }
 }
 
 TEST(TextWidthTest, BuiltInFontAdvancesTenPerGlyph) {
-    BitmapFont font;
-    font.parseDescriptor(fntCourier20);
+    FontDescriptor font;
+    font.parse(fntCourier20);
     std::string printable;
     for (int c = 32; c <= 126; ++c) {
         printable += static_cast<char>(c);
@@ -44,45 +45,39 @@ TEST(TextWidthTest, BuiltInFontAdvancesTenPerGlyph) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        EXPECT_EQ(font.getTextWidth(c.text.c_str()), c.width);
+        EXPECT_EQ(font.textWidth(c.text.c_str(), 1.0f), c.width);
     }
 }
 
-TEST(TextWidthTest, ScaleRoundsHalfUpOnlyOnX) {
-    BitmapFont font;
-    font.parseDescriptor(fntCourier20);
-    font.setScale(1.5f, 3.0f);
-    EXPECT_EQ(font.getTextWidth("abc"), 45); // 30 * 1.5 + 0.5 = 45.5, truncated
-    font.setScale(1.25f, 0.0f);
-    EXPECT_EQ(font.getTextWidth("abc"), 38); // 37.5 + 0.5
-    font.setAngle(90.0f);
-    EXPECT_EQ(font.getTextWidth("abc"), 38);
-    font.setScale(Vector2(-1.0f, 1.0f));
-    EXPECT_EQ(font.getTextWidth("abc"), -29); // -30 + 0.5 truncates toward zero
-    font.setScale(NAN, 1.0f);
-    EXPECT_EQ(font.getTextWidth("abc"), 0);
-    font.setScale(1e30f, 1.0f);
-    EXPECT_EQ(font.getTextWidth("abc"), INT_MAX);
+TEST(TextWidthTest, ScaleRoundsHalfUp) {
+    FontDescriptor font;
+    font.parse(fntCourier20);
+    EXPECT_EQ(font.textWidth("abc", 1.5f), 45);   // 30 * 1.5 + 0.5 = 45.5, truncated
+    EXPECT_EQ(font.textWidth("abc", 1.25f), 38);  // 37.5 + 0.5
+    EXPECT_EQ(font.textWidth("abc", -1.0f), -29); // -30 + 0.5 truncates toward zero
+    EXPECT_EQ(font.textWidth("abc", NAN), 0);
+    EXPECT_EQ(font.textWidth("abc", 1e30f), INT_MAX);
+    EXPECT_EQ(font.textWidth("abc", -1e30f), INT_MIN);
 }
 
 TEST(TextWidthTest, KerningAndMissingGlyphsAddUp) {
-    BitmapFont font;
-    font.parseDescriptor("char id=65 xadvance=10\nchar id=86 xadvance=9\n"
-                         "kerning first=65 second=86 amount=-2\n"
-                         "kerning first=0 second=86 amount=4\n"
-                         "kerning first=66 second=65 amount=3\n");
-    EXPECT_EQ(font.getTextWidth("AV"), 17);
-    EXPECT_EQ(font.getTextWidth("VA"), 23);  // first byte pairs with previous id 0
-    EXPECT_EQ(font.getTextWidth("BA"), 13);  // B has no glyph but still kerns
-    EXPECT_EQ(font.getTextWidth("AAV"), 27); // only the last pair kerns
+    FontDescriptor font;
+    font.parse("char id=65 xadvance=10\nchar id=86 xadvance=9\n"
+               "kerning first=65 second=86 amount=-2\n"
+               "kerning first=0 second=86 amount=4\n"
+               "kerning first=66 second=65 amount=3\n");
+    EXPECT_EQ(font.textWidth("AV", 1.0f), 17);
+    EXPECT_EQ(font.textWidth("VA", 1.0f), 23);  // first byte pairs with previous id 0
+    EXPECT_EQ(font.textWidth("BA", 1.0f), 13);  // B has no glyph but still kerns
+    EXPECT_EQ(font.textWidth("AAV", 1.0f), 27); // only the last pair kerns
     // Looking things up adds nothing to the tables.
     EXPECT_EQ(font.getChars().size(), 2u);
     EXPECT_EQ(font.getKernings().size(), 3u);
 }
 
 TEST(TextWidthTest, LongTextDoesNotOverflowThePen) {
-    BitmapFont font;
-    font.parseDescriptor("char id=65 xadvance=32767\n");
+    FontDescriptor font;
+    font.parse("char id=65 xadvance=32767\n");
     const std::string text(70000, 'A'); // 2.29e9 pixels, beyond 32-bit signed
-    EXPECT_EQ(font.getTextWidth(text.c_str()), INT_MAX);
+    EXPECT_EQ(font.textWidth(text.c_str(), 1.0f), INT_MAX);
 }

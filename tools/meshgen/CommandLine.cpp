@@ -1,7 +1,7 @@
 #include "meshgen/CommandLine.h"
 
-#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +14,44 @@ namespace {
 
 // The index lists are 32-bit: 6 indices per quad must stay countable.
 constexpr long long MOST_QUADS = 0xFFFFFFFFll / 6;
+
+// What an option takes and where it goes. Counts carry their least value for each shape.
+struct Option {
+    enum class Kind { Radius, Count, Flag, Axis, File };
+    std::string_view name;
+    Kind kind;
+    float CommandLine::*radius = nullptr;
+    int CommandLine::*count = nullptr;
+    bool CommandLine::*flag = nullptr;
+    int leastForKnot = 0;
+    int leastForTorus = 0;
+    bool knotOnly = false;
+};
+
+using Kind = Option::Kind;
+const Option OPTIONS[] = {
+    {"--major", Kind::Radius, &CommandLine::majorRadius},
+    {"--minor", Kind::Radius, &CommandLine::minorRadius},
+    {"--tube", Kind::Radius, &CommandLine::tubeRadius, nullptr, nullptr, 0, 0, true},
+    {"--leaves", Kind::Count, nullptr, &CommandLine::leavesCount, nullptr,
+     TrefoilKnot::LEAST_LEAVES, 0, true},
+    {"--sectors", Kind::Count, nullptr, &CommandLine::sectorCount, nullptr,
+     TrefoilKnot::LEAST_SECTORS, Torus::LEAST_SECTORS},
+    {"--sides", Kind::Count, nullptr, &CommandLine::sideCount, nullptr, TrefoilKnot::LEAST_SIDES,
+     Torus::LEAST_SIDES},
+    {"--flat", Kind::Flag, nullptr, nullptr, &CommandLine::flat},
+    {"--transform", Kind::Flag, nullptr, nullptr, &CommandLine::transform, 0, 0, true},
+    {"--inside-out", Kind::Flag, nullptr, nullptr, &CommandLine::insideOut},
+    {"--up", Kind::Axis},
+    {"-o", Kind::File},
+};
+
+const Option* findOption(std::string_view name) {
+    for (const Option& option : OPTIONS)
+        if (option.name == name)
+            return &option;
+    return nullptr;
+}
 
 bool parseFloat(const char* text, float& value) {
     char* end = nullptr;
@@ -32,31 +70,43 @@ bool parseInt(const char* text, int& value) {
     return true;
 }
 
-std::string lowerExtension(const std::string& path) {
-    const std::size_t slash = path.find_last_of('/');
-    const std::size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
-        return "";
-    std::string extension = path.substr(dot);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+// The shortest text that reads back to the same float, as the defaults are shown.
+std::string shown(float value) {
+    char text[32];
+    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-} // namespace
+std::string shown(int value) {
+    return std::to_string(value);
+}
 
-const char* CommandLine::usage() {
+std::string usageText() {
+    using Knot = TrefoilKnot;
     return "Usage: meshgen knot|torus [options] -o FILE\n"
            "Builds a trefoil knot or a torus mesh and writes it to FILE.\n"
            "\n"
            "Options (defaults in brackets):\n"
-           "  --major R      major radius, > 0 [1]\n"
-           "  --minor r      minor radius, > 0 [0.5]\n"
-           "  --tube t       knot only: tube radius, > 0 [0.2]\n"
-           "  --leaves L     knot only: number of leaves, at least 2 [3]\n"
-           "  --sectors n    segments along the curve, at least 18 for a knot [180],\n"
-           "                 around the axis, at least 3 for a torus [36]\n"
-           "  --sides m      segments around the tube, at least 2 [18]\n"
+           "  --major R      major radius, > 0 [" +
+           shown(Knot::DEFAULT_MAJOR_RADIUS) +
+           "]\n"
+           "  --minor r      minor radius, > 0 [" +
+           shown(Knot::DEFAULT_MINOR_RADIUS) +
+           "]\n"
+           "  --tube t       knot only: tube radius, > 0 [" +
+           shown(Knot::DEFAULT_TUBE_RADIUS) +
+           "]\n"
+           "  --leaves L     knot only: number of leaves, at least " +
+           shown(Knot::LEAST_LEAVES) + " [" + shown(Knot::DEFAULT_LEAVES) +
+           "]\n"
+           "  --sectors n    segments along the curve, at least " +
+           shown(Knot::LEAST_SECTORS) + " for a knot [" + shown(Knot::DEFAULT_SECTORS) +
+           "],\n"
+           "                 around the axis, at least " +
+           shown(Torus::LEAST_SECTORS) + " for a torus [" + shown(Torus::DEFAULT_SECTORS) +
+           "]\n"
+           "  --sides m      segments around the tube, at least " +
+           shown(Knot::LEAST_SIDES) + " [" + shown(Knot::DEFAULT_SIDES) +
+           "]\n"
            "  --flat         flat shading: four vertices per quad with its face normal\n"
            "                 [smooth: shared vertices with vertex normals]\n"
            "  --transform    knot only: orient the rings by the Transform tube mode\n"
@@ -90,6 +140,13 @@ const char* CommandLine::usage() {
            "could not be written (with the reason, e.g. \"File too large\").\n";
 }
 
+} // namespace
+
+const char* CommandLine::usage() {
+    static const std::string text = usageText();
+    return text.c_str();
+}
+
 CommandLine CommandLine::parse(int argc, const char* const* argv) {
     CommandLine command;
     for (int i = 1; i < argc; ++i)
@@ -107,63 +164,59 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
     const std::string_view shape = argv[1];
     if (shape == "torus") {
         command.shape = Shape::Torus;
-        command.sectorCount = 36;
+        command.majorRadius = Torus::DEFAULT_MAJOR_RADIUS;
+        command.minorRadius = Torus::DEFAULT_MINOR_RADIUS;
+        command.sectorCount = Torus::DEFAULT_SECTORS;
+        command.sideCount = Torus::DEFAULT_SIDES;
     } else if (shape != "knot") {
         return fail("unknown shape '" + std::string(shape) + "': expected knot or torus");
     }
     const bool knot = command.shape == Shape::Knot;
-    const int leastSectors = knot ? 18 : 3;
 
     for (int i = 2; i < argc; ++i) {
-        const std::string option = argv[i];
-        const bool knotOnly = option == "--tube" || option == "--leaves" || option == "--transform";
-        if (knotOnly && !knot)
-            return fail(option + " applies to a knot only");
-        if (option == "--flat") {
-            command.flat = true;
+        const std::string name = argv[i];
+        const Option* option = findOption(name);
+        if (!option)
+            return fail((name.starts_with("-") ? "unknown option '" : "unexpected argument '") +
+                        name + "'");
+        if (option->knotOnly && !knot)
+            return fail(name + " applies to a knot only");
+        if (option->kind == Kind::Flag) {
+            command.*option->flag = true;
             continue;
         }
-        if (option == "--transform") {
-            command.transform = true;
-            continue;
-        }
-        if (option == "--inside-out") {
-            command.insideOut = true;
-            continue;
-        }
-
-        const bool takesValue = option == "--major" || option == "--minor" || option == "--tube" ||
-                                option == "--leaves" || option == "--sectors" ||
-                                option == "--sides" || option == "--up" || option == "-o";
-        if (!takesValue)
-            return fail((option.starts_with("-") ? "unknown option '" : "unexpected argument '") +
-                        option + "'");
         if (i + 1 >= argc)
-            return fail(option + " needs a value");
+            return fail(name + " needs a value");
         const char* value = argv[++i];
         const std::string got = std::string(", got '") + value + "'";
 
-        if (option == "--major" || option == "--minor" || option == "--tube") {
-            float& radius = option == "--major"   ? command.majorRadius
-                            : option == "--minor" ? command.minorRadius
-                                                  : command.tubeRadius;
+        switch (option->kind) {
+        case Kind::Radius: {
+            float& radius = command.*option->radius;
             if (!parseFloat(value, radius) || !(radius > 0.0f))
-                return fail(option + " must be a number greater than 0" + got);
-        } else if (option == "--leaves" || option == "--sectors" || option == "--sides") {
-            const int least = option == "--leaves" ? 2 : option == "--sectors" ? leastSectors : 2;
-            int& count = option == "--leaves"    ? command.leavesCount
-                         : option == "--sectors" ? command.sectorCount
-                                                 : command.sideCount;
+                return fail(name + " must be a number greater than 0" + got);
+            break;
+        }
+        case Kind::Count: {
+            const int least = knot ? option->leastForKnot : option->leastForTorus;
+            int& count = command.*option->count;
             if (!parseInt(value, count) || count < least)
-                return fail(option + " must be a whole number of at least " +
-                            std::to_string(least) + got);
-        } else if (option == "--up") {
+                return fail(name + " must be a whole number of at least " + std::to_string(least) +
+                            got);
+            break;
+        }
+        case Kind::Axis: {
             const std::string_view axis = value;
             if (axis != "x" && axis != "y" && axis != "z")
                 return fail("--up must be x, y or z" + got);
             command.upAxis = axis == "x" ? 1 : axis == "y" ? 2 : 3;
-        } else {
+            break;
+        }
+        case Kind::File:
             command.output = value;
+            break;
+        case Kind::Flag:
+            break;
         }
     }
 
@@ -172,19 +225,35 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
                     ", so that the indices can be counted in 32 bits");
     if (command.output.empty())
         return fail("missing -o FILE");
-    const std::string extension = lowerExtension(command.output);
-    if (extension == ".obj")
-        command.format = Format::Obj;
-    else if (extension == ".ply")
-        command.format = Format::Ply;
-    else if (extension == ".stl")
-        command.format = Format::Stl;
-    else if (extension == ".glb")
-        command.format = Format::Glb;
-    else
-        return fail("cannot tell the format of '" + command.output +
-                    "': the extension must be .obj, .ply, .stl or .glb");
+    const std::optional<MeshFormat> format = formatFromFileName(command.output);
+    if (!format)
+        return fail("cannot tell the format of '" + command.output + "': the extension must be " +
+                    meshFormatExtensions());
+    command.format = *format;
     return command;
+}
+
+CommandLine::Mesh::Mesh(const CommandLine& command) {
+    if (command.shape == Shape::Knot) {
+        knot.emplace(command.majorRadius, command.minorRadius, command.tubeRadius,
+                     command.leavesCount, command.sectorCount, command.sideCount, !command.flat,
+                     command.upAxis, command.transform ? 1 : 0);
+        if (command.insideOut)
+            knot->reverseNormals();
+    } else {
+        torus.emplace(command.majorRadius, command.minorRadius, command.sectorCount,
+                      command.sideCount, !command.flat, command.upAxis);
+        if (command.insideOut)
+            torus->reverseNormals();
+    }
+}
+
+MeshView CommandLine::Mesh::view() const {
+    return knot ? MeshView::of(*knot) : MeshView::of(*torus);
+}
+
+std::string CommandLine::Mesh::name() const {
+    return knot ? "trefoil knot" : "torus";
 }
 
 } // namespace trefoil

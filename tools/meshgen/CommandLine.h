@@ -1,5 +1,11 @@
 #pragma once
 
+#include <trefoilknots/geometry/MeshView.h>
+#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
+#include <trefoilknots/meshwriters/MeshFormat.h>
+
+#include <optional>
 #include <string>
 
 namespace trefoil {
@@ -8,14 +14,15 @@ namespace trefoil {
 //   meshgen knot|torus [--major R] [--minor r] [--tube t] [--leaves L] [--sectors n]
 //                      [--sides m] [--flat] [--transform] [--up x|y|z] [--inside-out] -o FILE
 // The shape comes first; options follow in any order, each value as the next argument, a
-// repeated option's last value counting. Ranges are the mesh classes' own (radii > 0; a knot
-// has at least 2 leaves, 18 sectors and 2 sides, a torus at least 3 sectors and 2 sides); a
-// value the class would raise or ignore is refused rather than changed. --tube, --leaves and
-// --transform are for the knot only. The format comes from FILE's extension, in any case.
+// repeated option's last value counting. Ranges and defaults are the mesh classes' own (radii
+// > 0; a knot has at least 2 leaves, 18 sectors and 2 sides, a torus at least 3 sectors and 2
+// sides); a value the class would raise or ignore is refused rather than changed. --tube,
+// --leaves and --transform are for the knot only. The format comes from FILE's extension, in
+// any case.
 class CommandLine {
 public:
     enum class Shape { Knot, Torus };
-    enum class Format { Obj, Ply, Stl, Glb };
+    using Format = MeshFormat;
 
     // Never fails: a usage error leaves its one-line description in `error`, and --help anywhere
     // sets `help` (and leaves `error` empty) whatever else is on the line. argv[0] is skipped.
@@ -23,16 +30,31 @@ public:
     // The text --help prints.
     static const char* usage();
 
+    // The mesh a valid command line names, built by its class (and turned inside out when
+    // asked). Throws std::bad_alloc when it does not fit in memory.
+    class Mesh {
+    public:
+        explicit Mesh(const CommandLine& command);
+        // Into the mesh held by this object: valid while it lives.
+        MeshView view() const;
+        // "trefoil knot" or "torus", the name a format can store.
+        std::string name() const;
+
+    private:
+        std::optional<TrefoilKnot> knot;
+        std::optional<Torus> torus;
+    };
+
     bool help = false;
     std::string error;
 
     Shape shape = Shape::Knot;
-    float majorRadius = 1.0f;
-    float minorRadius = 0.5f;
-    float tubeRadius = 0.2f;
-    int leavesCount = 3;
-    int sectorCount = 180;
-    int sideCount = 18;
+    float majorRadius = TrefoilKnot::DEFAULT_MAJOR_RADIUS;
+    float minorRadius = TrefoilKnot::DEFAULT_MINOR_RADIUS;
+    float tubeRadius = TrefoilKnot::DEFAULT_TUBE_RADIUS;
+    int leavesCount = TrefoilKnot::DEFAULT_LEAVES;
+    int sectorCount = TrefoilKnot::DEFAULT_SECTORS;
+    int sideCount = TrefoilKnot::DEFAULT_SIDES;
     bool flat = false;
     bool transform = false;
     int upAxis = 3; // 1 = X, 2 = Y, 3 = Z

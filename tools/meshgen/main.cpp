@@ -1,6 +1,6 @@
 #include "meshgen/CommandLine.h"
-#include "meshgen/MeshExport.h"
 #include <trefoilknots/files/SafeFileWriter.h>
+#include <trefoilknots/meshwriters/MeshFormat.h>
 
 #include <iostream>
 #include <vector>
@@ -20,8 +20,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const MeshExport mesh(command);
-    const std::vector<unsigned char> bytes = mesh.encode();
+    const CommandLine::Mesh mesh(command);
+    const MeshView view = mesh.view();
+    const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
     const FileResult written =
         SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size());
     if (!written) {
@@ -29,7 +30,6 @@ int main(int argc, char** argv) {
                   << "\n";
         return 1;
     }
-    const MeshView view = mesh.view();
     std::cout << "meshgen: wrote '" << command.output << "': " << mesh.name() << ", "
               << view.vertexCount << " vertices, " << view.triangleCount() << " triangles\n";
     return 0;

@@ -21,25 +21,25 @@ void endFlatColour() {
     glEnable(GL_TEXTURE_2D);
 }
 
-void drawTriangles(const std::vector<float>& interleaved, int stride,
-                   const std::vector<unsigned>& indices) {
-    const float* records = interleaved.data();
+void drawTriangles(const float* interleaved, int stride, const unsigned* indices,
+                   unsigned indexCount) {
+    const float* records = interleaved;
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
     glVertexPointer(3, GL_FLOAT, stride, records);
     glNormalPointer(GL_FLOAT, stride, records + 3);
     glTexCoordPointer(2, GL_FLOAT, stride, records + 6);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT,
-                   indices.data());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indexCount), GL_UNSIGNED_INT, indices);
     glDisableClientState(GL_VERTEX_ARRAY);
     glDisableClientState(GL_NORMAL_ARRAY);
     glDisableClientState(GL_TEXTURE_COORD_ARRAY);
 }
 
-void drawLines(const float color[4], const void* positions, const std::vector<unsigned>& lines) {
+void drawLines(const float color[4], const void* positions, const unsigned* lines,
+               unsigned lineIndexCount) {
     beginFlatColour(color, positions);
-    glDrawElements(GL_LINES, static_cast<GLsizei>(lines.size()), GL_UNSIGNED_INT, lines.data());
+    glDrawElements(GL_LINES, static_cast<GLsizei>(lineIndexCount), GL_UNSIGNED_INT, lines);
     endFlatColour();
 }
 

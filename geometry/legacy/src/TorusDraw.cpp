@@ -1,24 +1,24 @@
-// The torus's fixed-function draws. They live apart from the mesh builder so that only this
-// library, never the core-profile application, depends on the system's legacy OpenGL.
-#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/legacy/TorusDraw.h>
 
+#include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/legacy/FixedFunctionDraw.h>
 
 namespace trefoil {
 
-void Torus::draw() const {
-    fixedfunction::drawTriangles(interleavedVertices, interleavedStride, indices);
+namespace legacy {
+
+void draw(const Torus& torus) {
+    fixedfunction::drawMesh(torus);
 }
 
-void Torus::drawLines(const float color[4]) const {
-    fixedfunction::drawLines(color, vertices.data(), lineIndices);
+void drawLines(const Torus& torus, const float color[4]) {
+    fixedfunction::drawMeshLines(torus, color);
 }
 
-void Torus::drawWithLines(const float color[4]) const {
-    fixedfunction::beginPolygonOffset();
-    draw();
-    fixedfunction::endPolygonOffset();
-    drawLines(color);
+void drawWithLines(const Torus& torus, const float color[4]) {
+    fixedfunction::drawMeshWithLines(torus, color);
 }
+
+} // namespace legacy
 
 } // namespace trefoil

@@ -1,7 +1,6 @@
-// The knot's fixed-function draws. They live apart from the mesh builder so that only this
-// library, never the core-profile application, depends on the system's legacy OpenGL.
-#include <trefoilknots/geometry/TrefoilKnot.h>
+#include <trefoilknots/geometry/legacy/TrefoilKnotDraw.h>
 
+#include <trefoilknots/geometry/TrefoilKnot.h>
 #include <trefoilknots/geometry/legacy/FixedFunctionDraw.h>
 
 #include <GL/gl.h>
@@ -11,31 +10,33 @@
 
 namespace trefoil {
 
-void TrefoilKnot::draw() const {
-    fixedfunction::drawTriangles(interleavedVertices, interleavedStride, indices);
+namespace legacy {
+
+void draw(const TrefoilKnot& knot) {
+    fixedfunction::drawMesh(knot);
 }
 
-void TrefoilKnot::drawLines(const float color[4]) const {
-    fixedfunction::drawLines(color, vertices.data(), lineIndices);
+void drawLines(const TrefoilKnot& knot, const float color[4]) {
+    fixedfunction::drawMeshLines(knot, color);
 }
 
-void TrefoilKnot::drawWithLines(const float color[4]) const {
-    fixedfunction::beginPolygonOffset();
-    draw();
-    fixedfunction::endPolygonOffset();
-    drawLines(color);
+void drawWithLines(const TrefoilKnot& knot, const float color[4]) {
+    fixedfunction::drawMeshWithLines(knot, color);
 }
 
-void TrefoilKnot::drawPath(const float color[4]) const {
-    fixedfunction::drawLines(color, pathPoints.data(), pathIndices);
+void drawPath(const TrefoilKnot& knot, const float color[4]) {
+    const auto& lines = knot.getPathIndices();
+    fixedfunction::drawLines(color, knot.getPathPoints().data(), lines.data(),
+                             static_cast<unsigned>(lines.size()));
 }
 
-void TrefoilKnot::drawSeamPoints(const float color[4]) const {
-    fixedfunction::beginFlatColour(color, vertices.data());
+void drawSeamPoints(const TrefoilKnot& knot, const float color[4]) {
+    fixedfunction::beginFlatColour(color, knot.getVertices());
     // Every ring's quads take 6 * sideCount indices, the first of which is the ring's first
     // vertex in both shadings.
-    const std::size_t count = indices.size();
-    const std::size_t step = 6 * (std::size_t)sideCount;
+    const unsigned* indices = knot.getIndices();
+    const std::size_t count = knot.getIndexCount();
+    const std::size_t step = 6 * (std::size_t)knot.getSideCount();
     std::size_t k = 0;
     for (; k < count; k += step)
         glDrawArrays(GL_POINTS, (GLint)indices[k], 1);
@@ -43,5 +44,7 @@ void TrefoilKnot::drawSeamPoints(const float color[4]) const {
         glDrawArrays(GL_POINTS, (GLint)indices[std::min(k, count) - 1], 1);
     fixedfunction::endFlatColour();
 }
+
+} // namespace legacy
 
 } // namespace trefoil

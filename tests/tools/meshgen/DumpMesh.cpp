@@ -3,7 +3,6 @@
 // and index counts (unsigned 32-bit), the positions (3 floats per vertex) and the indices, all in
 // the machine's byte order.
 #include "meshgen/CommandLine.h"
-#include "meshgen/MeshExport.h"
 
 #include <cstdio>
 #include <iostream>
@@ -21,7 +20,7 @@ int main(int argc, char** argv) {
         std::cerr << "mesh_dump: " << command.error << "\n";
         return 2;
     }
-    const MeshExport mesh(command);
+    const CommandLine::Mesh mesh(command);
     const MeshView view = mesh.view();
     std::FILE* file = std::fopen(argv[1], "wb");
     if (!file)

@@ -1,5 +1,5 @@
 #include "meshgen/CommandLine.h"
-#include "meshgen/MeshExport.h"
+#include <trefoilknots/meshwriters/MeshFormat.h>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ MergedStl exportStl(std::vector<const char*> args) {
         ADD_FAILURE() << command.error;
         return stl;
     }
-    const std::vector<unsigned char> bytes = MeshExport(command).encode();
+    const CommandLine::Mesh mesh(command);
+    const std::vector<unsigned char> bytes = encode(command.format, mesh.view(), mesh.name());
 
     std::map<std::array<std::uint32_t, 3>, unsigned int> numbers;
     std::uint32_t count = 0;

@@ -1,10 +1,7 @@
 #include <trefoilknots/text/BitmapFont.h>
 
-#include <trefoilknots/text/Tokenizer.h>
-
 #include <glad/gl.h>
 
-#include <climits>
 #include <cmath>
 #include <cstring>
 #include <iostream>
@@ -16,9 +13,6 @@ namespace {
 // The quad of the glyph being drawn, shared by every font: left-top, left-bottom, right-top,
 // right-bottom, each x, y, z, s, t. Zero-initialised static storage, no constructor runs.
 float quadVertices[20];
-
-// What a byte without an entry in the glyph table draws and advances: nothing.
-constexpr FontChar NO_GLYPH{};
 
 const char* const VERTEX_SHADER_SOURCE = R"(
 // GLSL version (OpenGL 3.3)
@@ -55,37 +49,6 @@ void main()
 
 constexpr int LOG_SIZE = 2048;
 
-// Decimal with an optional sign; stops at the first other character. Accumulation stops
-// growing once it is past the 16-bit range, so any number of digits saturates cleanly.
-int16_t readNumber(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && std::strchr(DEFAULT_DELIMITER, text[i]) != nullptr &&
-           text[i] != '\0') {
-        ++i;
-    }
-    bool negative = false;
-    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-        negative = text[i] == '-';
-        ++i;
-    }
-    long value = 0;
-    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-        if (value <= 100000) {
-            value = value * 10 + (text[i] - '0');
-        }
-    }
-    if (negative) {
-        value = -value;
-    }
-    if (value < INT16_MIN) {
-        return INT16_MIN;
-    }
-    if (value > INT16_MAX) {
-        return INT16_MAX;
-    }
-    return static_cast<int16_t>(value);
-}
-
 bool printShaderLog(unsigned shader, const char* header) {
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
@@ -104,8 +67,6 @@ BitmapFont::BitmapFont() = default;
 
 BitmapFont::~BitmapFont() {
     deleteTextures();
-    kernings.clear();
-    chars.clear();
     // A font that was only parsed never loaded the entry points; one destroyed after its
     // context is gone passes names that GL ignores without a current context.
     if (vbo != 0 && glad_glDeleteBuffers != nullptr) {
@@ -128,8 +89,8 @@ void BitmapFont::deleteTextures() {
     textureIds.clear();
 }
 
-bool BitmapFont::loadFont(const char* descriptor, const unsigned char* bitmap) {
-    if (descriptor == nullptr || bitmap == nullptr) {
+bool BitmapFont::loadFont(const char* descriptorText, const unsigned char* bitmap) {
+    if (descriptorText == nullptr || bitmap == nullptr) {
         return false;
     }
     // A failed build has already logged its reasons; the font still loads, it just draws
@@ -137,9 +98,9 @@ bool BitmapFont::loadFont(const char* descriptor, const unsigned char* bitmap) {
     initShader();
     initVertexArray();
     deleteTextures();
-    parseDescriptor(descriptor);
+    descriptor.parse(descriptorText);
     textureIds.push_back(createTexture(bitmap));
-    computeTexCoords();
+    descriptor.computeTexCoords();
     return true;
 }
 
@@ -219,169 +180,11 @@ unsigned BitmapFont::createTexture(const unsigned char* bitmap) {
     GLint alignment = 4;
     glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, scaleW, scaleH, 0, GL_RED, GL_UNSIGNED_BYTE, bitmap);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, descriptor.getScaleW(), descriptor.getScaleH(), 0,
+                 GL_RED, GL_UNSIGNED_BYTE, bitmap);
     glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
     glBindTexture(GL_TEXTURE_2D, 0);
     return id;
-}
-
-void BitmapFont::parseDescriptor(const char* descriptor) {
-    kernings.clear();
-    chars.clear();
-    if (descriptor == nullptr) {
-        return;
-    }
-    Tokenizer lines(descriptor, "\n");
-    Tokenizer words;
-    for (std::string line = lines.next(); !line.empty(); line = lines.next()) {
-        // The carriage return of a CR LF line end is whitespace here, so both ends read alike.
-        words.set(line, DEFAULT_DELIMITER);
-        const std::string tag = words.next();
-        if (tag == "common") {
-            parseCommon(words);
-        } else if (tag == "chars") {
-            parseChars(words);
-        } else if (tag == "char") {
-            parseChar(words);
-        } else if (tag == "kerning") {
-            parseKerning(words);
-        }
-        // "info", "page", "kernings" and anything unknown carry nothing we use.
-    }
-}
-
-void BitmapFont::parseKeyValue(const std::string& token, std::string& key, int16_t& number) const {
-    Tokenizer parts(token, "=");
-    key = parts.next();
-    const std::string value = parts.next();
-    // A key without a value reads 0, so it never inherits the number of the key before it.
-    number = value.empty() ? 0 : readNumber(value);
-}
-
-void BitmapFont::parseCommon(Tokenizer& line) {
-    std::string key;
-    int16_t n = 0;
-    for (std::string token = line.next(); !token.empty(); token = line.next()) {
-        parseKeyValue(token, key, n);
-        if (key == "lineHeight") {
-            lineHeight = n;
-        } else if (key == "base") {
-            base = n;
-        } else if (key == "scaleW") {
-            scaleW = n;
-            texelWidth = 1.0f / static_cast<float>(n);
-        } else if (key == "scaleH") {
-            scaleH = n;
-            texelHeight = 1.0f / static_cast<float>(n);
-        }
-    }
-}
-
-void BitmapFont::parseChars(Tokenizer& line) {
-    std::string key;
-    int16_t n = 0;
-    for (std::string token = line.next(); !token.empty(); token = line.next()) {
-        parseKeyValue(token, key, n);
-        if (key == "count") {
-            charCount = n;
-        }
-    }
-}
-
-void BitmapFont::parseChar(Tokenizer& line) {
-    std::string key;
-    int16_t n = 0;
-    // Keys before "id" go to glyph 0.
-    int16_t id = 0;
-    for (std::string token = line.next(); !token.empty(); token = line.next()) {
-        parseKeyValue(token, key, n);
-        if (key == "id") {
-            id = n;
-            chars[id] = FontChar{};
-        } else if (key == "x") {
-            chars[id].x = n;
-        } else if (key == "y") {
-            chars[id].y = n;
-        } else if (key == "width") {
-            chars[id].width = n;
-        } else if (key == "height") {
-            chars[id].height = n;
-        } else if (key == "xoffset") {
-            chars[id].xoffset = n;
-        } else if (key == "yoffset") {
-            chars[id].yoffset = n;
-        } else if (key == "xadvance") {
-            chars[id].xadvance = n;
-        } else if (key == "page") {
-            chars[id].page = n;
-        }
-    }
-}
-
-void BitmapFont::parseKerning(Tokenizer& line) {
-    std::string key;
-    int16_t n = 0;
-    int16_t first = 0;
-    int16_t second = 0;
-    for (std::string token = line.next(); !token.empty(); token = line.next()) {
-        parseKeyValue(token, key, n);
-        if (key == "first") {
-            first = n;
-        } else if (key == "second") {
-            second = n;
-        } else if (key == "amount") {
-            kernings[KerningPair(first, second)] = n;
-        }
-    }
-}
-
-void BitmapFont::computeTexCoords() {
-    for (auto& [id, glyph] : chars) {
-        // Multiplying by the stored reciprocal (not dividing by the sheet size) defines the
-        // values, so they match bit for bit whatever the sheet size.
-        glyph.texLeft = static_cast<float>(glyph.x) * texelWidth;
-        glyph.texTop = static_cast<float>(glyph.y) * texelHeight;
-        glyph.texRight = static_cast<float>(glyph.x + glyph.width) * texelWidth;
-        glyph.texBottom = static_cast<float>(glyph.y + glyph.height) * texelHeight;
-    }
-}
-
-template <typename Visit> long long BitmapFont::walkText(const char* text, Visit&& visit) const {
-    // 64 bits: a long text of wide advances cannot overflow the pen.
-    long long pen = 0;
-    int16_t previous = 0;
-    // Unsigned bytes, so 160-255 reach their glyphs.
-    for (const auto* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        const int16_t id = *p;
-        const auto glyph = chars.find(id);
-        const FontChar& fontChar = glyph != chars.end() ? glyph->second : NO_GLYPH;
-        if (!kernings.empty()) {
-            const auto kerning = kernings.find(KerningPair(previous, id));
-            if (kerning != kernings.end()) {
-                pen += kerning->second;
-            }
-        }
-        visit(pen, fontChar);
-        pen += fontChar.xadvance;
-        previous = id;
-    }
-    return pen;
-}
-
-int BitmapFont::scaledWidth(long long pen) const {
-    const float width = static_cast<float>(pen) * textScale[0] + 0.5f;
-    // The conversion truncates toward zero; out-of-range and NaN widths saturate instead of
-    // being undefined.
-    if (std::isnan(width)) {
-        return 0;
-    }
-    if (width >= 2147483648.0f) {
-        return INT_MAX;
-    }
-    if (width <= -2147483648.0f) {
-        return INT_MIN;
-    }
-    return static_cast<int>(width);
 }
 
 int BitmapFont::drawText(float x, float y, const char* text) {
@@ -405,13 +208,13 @@ int BitmapFont::drawText(float x, float y, const char* text) {
     glUniform1i(uniformMap0, 0);
     glBindVertexArray(vao);
 
-    const long long pen = walkText(text, [this](long long pen, const FontChar& glyph) {
+    const long long pen = descriptor.walkText(text, [this](long long pen, const FontChar& glyph) {
         // A glyph on a page without a texture draws nothing; it still advances the pen.
         if (glyph.page < 0 || static_cast<std::size_t>(glyph.page) >= textureIds.size()) {
             return;
         }
         const float left = static_cast<float>(pen + glyph.xoffset);
-        const float top = static_cast<float>(base - glyph.yoffset);
+        const float top = static_cast<float>(descriptor.getBase() - glyph.yoffset);
         const float bottom = top - static_cast<float>(glyph.height);
         const float right = left + static_cast<float>(glyph.width);
         const float quad[20] = {
@@ -430,14 +233,11 @@ int BitmapFont::drawText(float x, float y, const char* text) {
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
-    return scaledWidth(pen);
+    return FontDescriptor::scaledWidth(pen, textScale[0]);
 }
 
 int BitmapFont::getTextWidth(const char* text) const {
-    if (text == nullptr) {
-        return 0;
-    }
-    return scaledWidth(walkText(text, [](long long, const FontChar&) {}));
+    return descriptor.textWidth(text, textScale[0]);
 }
 
 void BitmapFont::setWindowSize(int width, int height) {

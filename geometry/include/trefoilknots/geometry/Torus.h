@@ -29,6 +29,14 @@ namespace trefoil {
 // concurrent use.
 class Torus {
 public:
+    // The parameters a torus starts from, and the least counts it accepts.
+    static constexpr float DEFAULT_MAJOR_RADIUS = 1.0f;
+    static constexpr float DEFAULT_MINOR_RADIUS = 0.5f;
+    static constexpr int DEFAULT_SECTORS = 36;
+    static constexpr int DEFAULT_SIDES = 18;
+    static constexpr int LEAST_SECTORS = 3;
+    static constexpr int LEAST_SIDES = 2;
+
     Torus(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth,
           int upAxis);
 
@@ -83,12 +91,6 @@ public:
     // Writes the parameters and counts to standard output, one labelled value per line.
     void printSelf() const;
 
-    // Fixed-function drawing for a compatibility-profile context, defined in the
-    // geometry_legacy library; see TrefoilKnot. A colour is four floats r, g, b, a.
-    void draw() const;
-    void drawLines(const float color[4]) const;
-    void drawWithLines(const float color[4]) const;
-
 private:
     // Runs the steps below in order; discards an earlier reverseNormals.
     void rebuild();
@@ -103,10 +105,10 @@ private:
     void addTexCoord(float s, float t);
     void addIndices(unsigned int i1, unsigned int i2, unsigned int i3);
 
-    float majorRadius = 1.0f;
-    float minorRadius = 0.5f;
-    int sectorCount = 36;
-    int sideCount = 18;
+    float majorRadius = DEFAULT_MAJOR_RADIUS;
+    float minorRadius = DEFAULT_MINOR_RADIUS;
+    int sectorCount = DEFAULT_SECTORS;
+    int sideCount = DEFAULT_SIDES;
     bool smooth = true;
     int upAxis = 3;
     std::vector<float> vertices;

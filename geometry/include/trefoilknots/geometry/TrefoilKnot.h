@@ -34,6 +34,17 @@ namespace trefoil {
 // capacity, so rebuilding with the same sizes allocates nothing. Not safe for concurrent use.
 class TrefoilKnot {
 public:
+    // The parameters a knot starts from, and the least counts it accepts.
+    static constexpr float DEFAULT_MAJOR_RADIUS = 1.0f;
+    static constexpr float DEFAULT_MINOR_RADIUS = 0.5f;
+    static constexpr float DEFAULT_TUBE_RADIUS = 0.2f;
+    static constexpr int DEFAULT_LEAVES = 3;
+    static constexpr int DEFAULT_SECTORS = 180;
+    static constexpr int DEFAULT_SIDES = 18;
+    static constexpr int LEAST_LEAVES = 2;
+    static constexpr int LEAST_SECTORS = 18;
+    static constexpr int LEAST_SIDES = 2;
+
     TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leavesCount,
                 int sectorCount, int sideCount, bool smooth, int upAxis, int tubeMode);
 
@@ -99,6 +110,8 @@ public:
     // The curve the tube follows: its n + 1 samples, the last a copy of the first, in the same
     // frame as the mesh (turned onto the up axis with it). Valid until the next rebuild.
     const std::vector<Vector3>& getPathPoints() const { return pathPoints; }
+    // The curve as lines: two indices into getPathPoints per segment, n segments.
+    const std::vector<unsigned int>& getPathIndices() const { return pathIndices; }
 
     // Turns the mesh inside out: negates every normal and swaps the first and third index of
     // every triangle. The next rebuild undoes it. Upload again to see it.
@@ -106,21 +119,6 @@ public:
 
     // Writes the parameters and counts to standard output, one labelled value per line.
     void printSelf() const;
-
-    // Fixed-function drawing, for a compatibility-profile context only (client-side arrays,
-    // lighting, materials). Defined in the geometry_legacy library, which links the system's
-    // OpenGL; the application never calls them. A colour is four floats r, g, b, a.
-    // draw: the lit triangles from the interleaved array.
-    void draw() const;
-    // drawLines, drawPath, drawSeamPoints: unlit, in the colour; they leave GL_LIGHTING and
-    // GL_TEXTURE_2D enabled and every client array disabled.
-    void drawLines(const float color[4]) const;
-    // draw with polygon offset fill (disabled afterwards), then drawLines over it.
-    void drawWithLines(const float color[4]) const;
-    // The curve itself.
-    void drawPath(const float color[4]) const;
-    // A point on the first vertex of every ring but the last, and on the last vertex.
-    void drawSeamPoints(const float color[4]) const;
 
 private:
     // A rebuild, step by step in the order it runs them; discards an earlier reverseNormals.
@@ -154,12 +152,12 @@ private:
     void buildInterleavedVertices();
     void changeUpAxis(int from, int to);
 
-    float majorRadius = 1.0f;
-    float minorRadius = 0.5f;
-    float tubeRadius = 0.2f;
-    int leavesCount = 3;
-    int sectorCount = 180;
-    int sideCount = 18;
+    float majorRadius = DEFAULT_MAJOR_RADIUS;
+    float minorRadius = DEFAULT_MINOR_RADIUS;
+    float tubeRadius = DEFAULT_TUBE_RADIUS;
+    int leavesCount = DEFAULT_LEAVES;
+    int sectorCount = DEFAULT_SECTORS;
+    int sideCount = DEFAULT_SIDES;
     bool smooth = true;
     int upAxis = 3;
     std::vector<float> vertices;

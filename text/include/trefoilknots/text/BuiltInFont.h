@@ -2,8 +2,8 @@
 
 namespace trefoil {
 
-// The font built into the program, so the overlay needs no font file: a monospaced face for
-// BitmapFont::loadFont(fntCourier20, bitmapCourier20).
+// The font built into the program, so the overlay needs no font file: a monospaced face, read
+// with FontDescriptor::parse(fntCourier20) and drawn by the application's renderer from both.
 //
 // fntCourier20: the descriptor text (NUL-terminated, LF line ends): lineHeight 20, base 15, a
 // 256 x 80 sheet, 191 glyphs with ids 32-126 and 160-255 (Latin-1), xadvance 10 for every

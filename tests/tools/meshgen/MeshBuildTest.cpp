@@ -1,6 +1,5 @@
-#include "meshgen/MeshExport.h"
-
 #include "meshgen/CommandLine.h"
+
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
 
@@ -34,7 +33,7 @@ template <class Mesh> Lists built(Mesh mesh, bool insideOut) {
 
 // Every option reaches its own argument of the class: each case gives the parameters values
 // that differ from one another and from the defaults, so a swapped or dropped one shows.
-TEST(MeshExportTest, BuildsTheMeshTheCommandLineNames) {
+TEST(MeshBuildTest, BuildsTheMeshTheCommandLineNames) {
     const struct {
         std::vector<const char*> args;
         std::function<Lists()> expected;
@@ -67,7 +66,7 @@ TEST(MeshExportTest, BuildsTheMeshTheCommandLineNames) {
         const CommandLine command = CommandLine::parse((int)args.size(), args.data());
         ASSERT_EQ(command.error, "");
 
-        const MeshExport mesh(command);
+        const CommandLine::Mesh mesh(command);
         const Lists got = listsOf(mesh.view()), want = c.expected();
         EXPECT_EQ(got.positions, want.positions);
         EXPECT_EQ(got.normals, want.normals);

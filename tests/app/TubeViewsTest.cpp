@@ -1,0 +1,590 @@
+#include "tests/app/AppFixture.h"
+#include "tests/support/AllocationCounter.h"
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/app/SceneShader.h>
+#include <trefoilknots/app/TubeViews.h>
+#include <trefoilknots/geometry/Torus.h>
+#include <trefoilknots/geometry/TrefoilKnot.h>
+
+#include <glad/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+using namespace trefoil;
+
+namespace {
+
+using Slot = TubeViews::Slot;
+using Flags = TubeViews::Flags;
+
+struct Point {
+    float x, y;
+};
+struct Segment {
+    Point a, b;
+};
+
+// Camera of the middle place, turned so that no part of the tube is seen edge-on only.
+Matrix4 middleModelViewProjection(float angleX = 25, float angleY = 40, float distance = 5) {
+    Matrix4 view;
+    view.translate(0, 0, -distance);
+    Matrix4 rotation;
+    rotation.rotateY(angleY);
+    rotation.rotateX(angleX);
+    return projectionMatrix * (view * rotation);
+}
+
+// A model point to window pixels (1500 x 500, y up).
+Point project(const Matrix4& mvp, const float* p) {
+    const Vector3 v(p[0], p[1], p[2]);
+    const float x = mvp[0] * v.x + mvp[4] * v.y + mvp[8] * v.z + mvp[12];
+    const float y = mvp[1] * v.x + mvp[5] * v.y + mvp[9] * v.z + mvp[13];
+    const float w = mvp[3] * v.x + mvp[7] * v.y + mvp[11] * v.z + mvp[15];
+    return {(x / w + 1) * 0.5f * 1500, (y / w + 1) * 0.5f * 500};
+}
+
+float distanceToSegment(float px, float py, const Segment& s) {
+    const float dx = s.b.x - s.a.x, dy = s.b.y - s.a.y;
+    const float length2 = dx * dx + dy * dy;
+    float t = length2 > 0 ? ((px - s.a.x) * dx + (py - s.a.y) * dy) / length2 : 0;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = s.a.x + t * dx - px, ey = s.a.y + t * dy - py;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+bool hasColour(const unsigned char* p, const float* colour) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(p[c] - static_cast<int>(colour[c] * 255 + 0.5f)) > 3) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Where the pixels of one colour lie against the projected segments they should draw.
+struct Coverage {
+    int pixels = 0;   // of the colour
+    int stray = 0;    // of the colour, farther than the tolerance from every segment
+    int covered = 0;  // segments with a pixel of the colour near their middle
+    int segments = 0; // segments long enough to be seen
+};
+
+Coverage measure(const Pixels& frame, const float* colour, const std::vector<Segment>& segments) {
+    constexpr float NEAR = 3; // pixels: half the widest line and the rasteriser's rounding
+    Coverage c;
+    for (int y = 0; y < frame.height; ++y) {
+        for (int x = 0; x < frame.width; ++x) {
+            if (!hasColour(frame.at(x, y), colour)) {
+                continue;
+            }
+            ++c.pixels;
+            const float px = x + 0.5f, py = y + 0.5f;
+            const bool near = std::any_of(segments.begin(), segments.end(), [&](const Segment& s) {
+                return distanceToSegment(px, py, s) <= NEAR;
+            });
+            c.stray += near ? 0 : 1;
+        }
+    }
+    for (const Segment& s : segments) {
+        const int mx = static_cast<int>((s.a.x + s.b.x) / 2);
+        const int my = static_cast<int>((s.a.y + s.b.y) / 2);
+        ++c.segments;
+        bool found = false;
+        for (int y = std::max(0, my - 2); y <= std::min(frame.height - 1, my + 2) && !found; ++y)
+            for (int x = std::max(0, mx - 2); x <= std::min(frame.width - 1, mx + 2); ++x)
+                if (hasColour(frame.at(x, y), colour)) {
+                    found = true;
+                    break;
+                }
+        c.covered += found ? 1 : 0;
+    }
+    return c;
+}
+
+// The expected lines of each view, computed from the mesh's own lists (and, for a flat mesh,
+// from the smooth mesh of the same parameters, whose shared vertices are the rings' points).
+struct Expected {
+    std::vector<float> points; // 3 floats each
+    std::vector<Segment> segments;
+    void add(const Matrix4& mvp, const float* a, const float* b) {
+        segments.push_back({project(mvp, a), project(mvp, b)});
+    }
+};
+
+// Ring k's point i of a smooth mesh: the knot runs ring after ring, the torus point row after
+// point row.
+template <typename Mesh> const float* ringPoint(const Mesh& smooth, int ring, int point) {
+    const int n = smooth.getSectorCount(), m = smooth.getSideCount();
+    const bool knot = std::is_same_v<Mesh, TrefoilKnot>;
+    const int vertex = knot ? ring * (m + 1) + point : point * (n + 1) + ring;
+    return smooth.getVertices() + 3 * vertex;
+}
+
+template <typename Mesh>
+std::vector<Segment> ringSegments(const Mesh& smooth, const Matrix4& mvp,
+                                  const std::vector<int>& rings) {
+    Expected e;
+    for (int k : rings)
+        for (int i = 0; i < smooth.getSideCount(); ++i)
+            e.add(mvp, ringPoint(smooth, k, i), ringPoint(smooth, k, i + 1));
+    return e.segments;
+}
+
+std::vector<int> allRings(int sectors) {
+    std::vector<int> rings;
+    for (int k = 0; k <= sectors; ++k)
+        rings.push_back(k);
+    return rings;
+}
+
+template <typename Mesh>
+std::vector<Segment> normalSegments(const Mesh& mesh, const Matrix4& mvp, float radius) {
+    Expected e;
+    for (unsigned v = 0; v < mesh.getVertexCount(); ++v) {
+        const float* p = mesh.getVertices() + 3 * v;
+        const float* n = mesh.getNormals() + 3 * v;
+        const float l = TubeViews::NORMAL_LENGTH * radius;
+        const float tip[3] = {p[0] + l * n[0], p[1] + l * n[1], p[2] + l * n[2]};
+        e.add(mvp, p, tip);
+    }
+    return e.segments;
+}
+
+template <typename Mesh> std::vector<Segment> wireSegments(const Mesh& mesh, const Matrix4& mvp) {
+    Expected e;
+    const unsigned* l = mesh.getLineIndices();
+    for (unsigned i = 0; i + 1 < mesh.getLineIndexCount(); i += 2)
+        e.add(mvp, mesh.getVertices() + 3 * l[i], mesh.getVertices() + 3 * l[i + 1]);
+    return e.segments;
+}
+
+std::vector<Segment> knotPathSegments(const TrefoilKnot& knot, const Matrix4& mvp) {
+    Expected e;
+    const auto& p = knot.getPathPoints();
+    for (size_t i = 0; i + 1 < p.size(); ++i)
+        e.add(mvp, &p[i].x, &p[i + 1].x);
+    return e.segments;
+}
+
+// The torus's centre circle, found as the centres of its rings.
+std::vector<Segment> torusPathSegments(const Torus& smooth, const Matrix4& mvp) {
+    std::vector<float> centres;
+    const int m = smooth.getSideCount();
+    for (int j = 0; j <= smooth.getSectorCount(); ++j) {
+        float c[3] = {0, 0, 0};
+        for (int i = 0; i < m; ++i)
+            for (int a = 0; a < 3; ++a)
+                c[a] += ringPoint(smooth, j, i)[a] / static_cast<float>(m);
+        centres.insert(centres.end(), c, c + 3);
+    }
+    Expected e;
+    for (size_t j = 0; j + 1 < centres.size() / 3; ++j)
+        e.add(mvp, &centres[3 * j], &centres[3 * j + 3]);
+    return e.segments;
+}
+
+class TubeViewsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        ASSERT_TRUE(views.create());
+    }
+    void TearDown() override { views.destroy(); }
+
+    Pixels drawAlone(Slot slot, const Flags& flags, const Matrix4& mvp) {
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        views.draw(slot, flags, mvp);
+        return readFrame();
+    }
+
+    TubeViews views;
+};
+
+Flags only(bool Flags::*view) {
+    Flags flags;
+    flags.*view = true;
+    return flags;
+}
+
+// Coarse meshes, so that a ring, a sector or a normal out of place is many pixels away.
+const TrefoilKnot coarseSmoothKnot(1.0f, 0.5f, 0.2f, 3, 18, 6, true, 3, 0);
+const TrefoilKnot coarseFlatKnot(1.0f, 0.5f, 0.2f, 3, 18, 6, false, 3, 0);
+const TrefoilKnot coarseTransformKnot(1.0f, 0.5f, 0.25f, 4, 24, 5, true, 2, 1);
+const Torus coarseSmoothTorus(1.0f, 0.4f, 12, 6, true, 3);
+const Torus coarseFlatTorus(1.0f, 0.4f, 12, 6, false, 3);
+const Torus uprightTorus(1.0f, 0.4f, 12, 6, true, 1);
+
+TEST_F(TubeViewsTest, EachViewAloneDrawsAlongItsOwnLines) {
+    const Matrix4 mvp = middleModelViewProjection();
+    struct Case {
+        const char* what;
+        std::function<void(TubeViews&)> rebuild;
+        bool Flags::*view;
+        const float* colour;
+        std::vector<Segment> segments;
+    };
+    const auto knot = [](const TrefoilKnot& k) {
+        return [&k](TubeViews& v) { v.rebuild(Slot::SmoothKnot, k); };
+    };
+    const auto torus = [](const Torus& t) {
+        return [&t](TubeViews& v) { v.rebuild(Slot::Torus, t); };
+    };
+    const TrefoilKnot& sk = coarseSmoothKnot;
+    const Torus& st = coarseSmoothTorus;
+    const int kn = sk.getSectorCount(), tn = st.getSectorCount();
+    const Case cases[] = {
+        {"knot path", knot(sk), &Flags::path, TubeViews::PATH_COLOUR, knotPathSegments(sk, mvp)},
+        {"knot rings", knot(sk), &Flags::rings, TubeViews::RINGS_COLOUR,
+         ringSegments(sk, mvp, allRings(kn))},
+        {"flat knot rings", knot(coarseFlatKnot), &Flags::rings, TubeViews::RINGS_COLOUR,
+         ringSegments(sk, mvp, allRings(kn))},
+        {"knot seam", knot(sk), &Flags::seam, TubeViews::SEAM_COLOUR,
+         ringSegments(sk, mvp, {0, kn})},
+        {"flat knot seam", knot(coarseFlatKnot), &Flags::seam, TubeViews::SEAM_COLOUR,
+         ringSegments(sk, mvp, {0, kn})},
+        {"knot normals", knot(sk), &Flags::normals, TubeViews::NORMALS_COLOUR,
+         normalSegments(sk, mvp, sk.getTubeRadius())},
+        {"flat knot normals", knot(coarseFlatKnot), &Flags::normals, TubeViews::NORMALS_COLOUR,
+         normalSegments(coarseFlatKnot, mvp, sk.getTubeRadius())},
+        {"knot wireframe", knot(sk), &Flags::wireframe, TubeViews::WIREFRAME_COLOUR,
+         wireSegments(sk, mvp)},
+        {"flat knot wireframe", knot(coarseFlatKnot), &Flags::wireframe,
+         TubeViews::WIREFRAME_COLOUR, wireSegments(coarseFlatKnot, mvp)},
+        {"transform-mode knot on Y, path", knot(coarseTransformKnot), &Flags::path,
+         TubeViews::PATH_COLOUR, knotPathSegments(coarseTransformKnot, mvp)},
+        {"transform-mode knot on Y, rings", knot(coarseTransformKnot), &Flags::rings,
+         TubeViews::RINGS_COLOUR,
+         ringSegments(coarseTransformKnot, mvp, allRings(coarseTransformKnot.getSectorCount()))},
+        {"torus path", torus(st), &Flags::path, TubeViews::PATH_COLOUR, torusPathSegments(st, mvp)},
+        {"torus on X, path", torus(uprightTorus), &Flags::path, TubeViews::PATH_COLOUR,
+         torusPathSegments(uprightTorus, mvp)},
+        {"torus rings", torus(st), &Flags::rings, TubeViews::RINGS_COLOUR,
+         ringSegments(st, mvp, allRings(tn))},
+        {"flat torus rings", torus(coarseFlatTorus), &Flags::rings, TubeViews::RINGS_COLOUR,
+         ringSegments(st, mvp, allRings(tn))},
+        {"torus seam", torus(st), &Flags::seam, TubeViews::SEAM_COLOUR,
+         ringSegments(st, mvp, {0, tn})},
+        {"flat torus seam", torus(coarseFlatTorus), &Flags::seam, TubeViews::SEAM_COLOUR,
+         ringSegments(st, mvp, {0, tn})},
+        {"torus normals", torus(st), &Flags::normals, TubeViews::NORMALS_COLOUR,
+         normalSegments(st, mvp, st.getMinorRadius())},
+        {"torus wireframe", torus(coarseFlatTorus), &Flags::wireframe, TubeViews::WIREFRAME_COLOUR,
+         wireSegments(coarseFlatTorus, mvp)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.rebuild(views);
+        const Slot slot =
+            std::string(c.what).find("torus") == std::string::npos ? Slot::SmoothKnot : Slot::Torus;
+        const Coverage got = measure(drawAlone(slot, only(c.view), mvp), c.colour, c.segments);
+        EXPECT_GT(got.pixels, 200);
+        EXPECT_EQ(got.stray, 0) << "of " << got.pixels << " pixels";
+        EXPECT_GE(got.covered, got.segments * 95 / 100) << "of " << got.segments << " segments";
+    }
+}
+
+TEST_F(TubeViewsTest, LinesOnTheSurfaceShowOnItsNearSideOnlyAndThePathThroughIt) {
+    // The lit smooth knot of the middle place, then one view over it.
+    appState.showTorus = false;
+    appState.modelAngleX = 25;
+    appState.modelAngleY = 40;
+    const Matrix4 mvp = middleModelViewProjection(25, 40, appState.viewDistance);
+    views.rebuild(Slot::SmoothKnot, smoothKnot);
+    const struct {
+        bool Flags::*view;
+        const float* colour;
+        double low, high; // share of the pixels drawn without the surface that stay visible
+    } rows[] = {
+        {&Flags::wireframe, TubeViews::WIREFRAME_COLOUR, 0.4, 0.75},
+        {&Flags::rings, TubeViews::RINGS_COLOUR, 0.4, 0.75},
+        {&Flags::seam, TubeViews::SEAM_COLOUR, 0.2, 0.8},
+        {&Flags::path, TubeViews::PATH_COLOUR, 0.99, 1.0},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.colour == TubeViews::PATH_COLOUR ? "path" : "surface line");
+        const Coverage alone =
+            measure(drawAlone(Slot::SmoothKnot, only(row.view), mvp), row.colour, {});
+        drawFrame();
+        views.draw(Slot::SmoothKnot, only(row.view), mvp);
+        const Coverage over = measure(readFrame(), row.colour, {});
+        ASSERT_GT(alone.pixels, 300);
+        const double share = static_cast<double>(over.pixels) / alone.pixels;
+        EXPECT_GE(share, row.low) << over.pixels << " of " << alone.pixels;
+        EXPECT_LE(share, row.high) << over.pixels << " of " << alone.pixels;
+    }
+}
+
+// Counts calls through the glad entry points TubeViews uses; `Entry` is the address of one.
+int glCalls = 0;
+template <auto Entry> struct Counted;
+template <typename R, typename... A, R (**Entry)(A...)> struct Counted<Entry> {
+    static inline R (*real)(A...) = nullptr;
+    static R call(A... a) {
+        ++glCalls;
+        return real(a...);
+    }
+    static void install() {
+        real = *Entry;
+        *Entry = call;
+    }
+    static void remove() { *Entry = real; }
+};
+template <auto... Entries> struct CountedCalls {
+    CountedCalls() {
+        glCalls = 0;
+        (Counted<Entries>::install(), ...);
+    }
+    ~CountedCalls() { (Counted<Entries>::remove(), ...); }
+};
+using EveryViewsCall =
+    CountedCalls<&glad_glGetIntegerv, &glad_glGetFloatv, &glad_glIsEnabled, &glad_glUseProgram,
+                 &glad_glBindVertexArray, &glad_glUniformMatrix4fv, &glad_glUniform1f,
+                 &glad_glUniform4fv, &glad_glLineWidth, &glad_glDrawElements, &glad_glDrawArrays,
+                 &glad_glEnable, &glad_glDisable, &glad_glBindBuffer>;
+
+TEST_F(TubeViewsTest, AllOffMakesNoCallAndDrawsNothing) {
+    const Matrix4 mvp = middleModelViewProjection();
+    views.rebuild(Slot::SmoothKnot, coarseSmoothKnot);
+    views.rebuild(Slot::Torus, coarseSmoothTorus);
+    Flags all;
+    all.path = all.rings = all.normals = all.seam = all.wireframe = true;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    {
+        EveryViewsCall counting;
+        for (Slot slot : {Slot::FlatKnot, Slot::SmoothKnot, Slot::Torus}) {
+            views.draw(slot, Flags{}, mvp);
+        }
+        views.draw(Slot::FlatKnot, all, mvp); // never rebuilt
+        EXPECT_EQ(glCalls, 0);
+        views.draw(Slot::SmoothKnot, only(&Flags::seam), mvp);
+        EXPECT_GT(glCalls, 0) << "the counting sees the views' calls";
+    }
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (Slot slot : {Slot::FlatKnot, Slot::SmoothKnot, Slot::Torus}) {
+        views.draw(slot, Flags{}, mvp);
+    }
+    EXPECT_EQ(readFrame().litCount(0, 0, 1500, 500), 0);
+
+    TubeViews unbuilt; // no program: nothing either, even when rebuilt
+    unbuilt.rebuild(Slot::Torus, coarseSmoothTorus);
+    {
+        EveryViewsCall counting;
+        unbuilt.draw(Slot::Torus, all, mvp);
+        EXPECT_EQ(glCalls, 0);
+    }
+    unbuilt.destroy();
+}
+
+TEST_F(TubeViewsTest, DrawingAllocatesNothingAndSameSizedRebuildsNoCpuMemory) {
+    const Matrix4 mvp = middleModelViewProjection();
+    Flags all;
+    all.path = all.rings = all.normals = all.seam = all.wireframe = true;
+    views.rebuild(Slot::FlatKnot, flatKnot);
+    views.rebuild(Slot::SmoothKnot, smoothKnot);
+    views.rebuild(Slot::Torus, torus);
+    views.draw(Slot::SmoothKnot, all, mvp);
+    allocation_counter::start();
+    for (int i = 0; i < 50; ++i) {
+        for (Slot slot : {Slot::FlatKnot, Slot::SmoothKnot, Slot::Torus}) {
+            views.draw(slot, all, mvp);
+        }
+    }
+    EXPECT_EQ(allocation_counter::stop(), 0);
+
+    // The largest mesh last: the kept list has room for every slot after that.
+    allocation_counter::start();
+    views.rebuild(Slot::FlatKnot, flatKnot);
+    views.rebuild(Slot::Torus, torus);
+    views.rebuild(Slot::SmoothKnot, smoothKnot);
+    EXPECT_EQ(allocation_counter::stop(), 0);
+}
+
+struct GlState {
+    GLint program, vertexArray, arrayBuffer, elementBuffer, depthFunc;
+    GLfloat lineWidth, offsetFactor, offsetUnits;
+    GLboolean depthTest, depthMask, offsetFill, offsetLine, blend;
+
+    static GlState read() {
+        GlState s{};
+        glGetIntegerv(GL_CURRENT_PROGRAM, &s.program);
+        glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &s.vertexArray);
+        glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &s.arrayBuffer);
+        glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &s.elementBuffer);
+        glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+        glGetFloatv(GL_LINE_WIDTH, &s.lineWidth);
+        glGetFloatv(GL_POLYGON_OFFSET_FACTOR, &s.offsetFactor);
+        glGetFloatv(GL_POLYGON_OFFSET_UNITS, &s.offsetUnits);
+        s.depthTest = glIsEnabled(GL_DEPTH_TEST);
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthMask);
+        s.offsetFill = glIsEnabled(GL_POLYGON_OFFSET_FILL);
+        s.offsetLine = glIsEnabled(GL_POLYGON_OFFSET_LINE);
+        s.blend = glIsEnabled(GL_BLEND);
+        return s;
+    }
+};
+
+void expectSameState(const GlState& a, const GlState& b) {
+    EXPECT_EQ(a.program, b.program);
+    EXPECT_EQ(a.vertexArray, b.vertexArray);
+    EXPECT_EQ(a.arrayBuffer, b.arrayBuffer);
+    EXPECT_EQ(a.elementBuffer, b.elementBuffer);
+    EXPECT_EQ(a.depthFunc, b.depthFunc);
+    EXPECT_EQ(a.lineWidth, b.lineWidth);
+    EXPECT_EQ(a.offsetFactor, b.offsetFactor);
+    EXPECT_EQ(a.offsetUnits, b.offsetUnits);
+    EXPECT_EQ(a.depthTest, b.depthTest);
+    EXPECT_EQ(a.depthMask, b.depthMask);
+    EXPECT_EQ(a.offsetFill, b.offsetFill);
+    EXPECT_EQ(a.offsetLine, b.offsetLine);
+    EXPECT_EQ(a.blend, b.blend);
+}
+
+TEST_F(TubeViewsTest, RebuildAndDrawLeaveTheStateTheyFound) {
+    const Matrix4 mvp = middleModelViewProjection();
+    Flags all;
+    all.path = all.rings = all.normals = all.seam = all.wireframe = true;
+    const struct {
+        bool depthTest, depthMask, offset;
+        GLenum depthFunc;
+        float lineWidth;
+        bool bound; // a program, a vertex array (with its index buffer) and a buffer bound
+    } starts[] = {
+        {true, true, false, GL_LEQUAL, 1, false},
+        {false, false, true, GL_LESS, 2, true},
+        {true, false, true, GL_GREATER, 1.5f, true},
+    };
+    for (const auto& start : starts) {
+        SCOPED_TRACE(testing::Message()
+                     << "depth test " << start.depthTest << ", line width " << start.lineWidth);
+        start.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+        glDepthMask(start.depthMask ? GL_TRUE : GL_FALSE);
+        glDepthFunc(start.depthFunc);
+        glLineWidth(start.lineWidth);
+        if (start.offset) {
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(1.5f, 3);
+        }
+        if (start.bound) {
+            glUseProgram(sceneShader.program);
+            glBindVertexArray(appState.smoothKnotBuffers.vertexArray);
+            glBindBuffer(GL_ARRAY_BUFFER, appState.torusBuffers.vertexBuffer);
+        }
+        const GlState before = GlState::read();
+        views.rebuild(Slot::SmoothKnot, coarseSmoothKnot);
+        views.rebuild(Slot::Torus, coarseFlatTorus);
+        expectSameState(GlState::read(), before);
+        views.draw(Slot::SmoothKnot, all, mvp);
+        views.draw(Slot::Torus, all, mvp);
+        expectSameState(GlState::read(), before);
+        EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+
+        glUseProgram(0);
+        glBindVertexArray(0);
+        glBindBuffer(GL_ARRAY_BUFFER, 0);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(0, 0);
+    }
+    setupGlState();
+    glDepthMask(GL_TRUE);
+    glLineWidth(1);
+}
+
+// The vertex counts of the views' array draws during one draw call.
+std::vector<GLsizei> arrayDrawCounts;
+PFNGLDRAWARRAYSPROC realDrawArrays = nullptr;
+void recordingDrawArrays(GLenum mode, GLint first, GLsizei count) {
+    arrayDrawCounts.push_back(count);
+    realDrawArrays(mode, first, count);
+}
+std::vector<GLsizei> recordDraw(const TubeViews& views, Slot slot, const Flags& flags) {
+    arrayDrawCounts.clear();
+    realDrawArrays = glad_glDrawArrays;
+    glad_glDrawArrays = recordingDrawArrays;
+    views.draw(slot, flags, middleModelViewProjection());
+    glad_glDrawArrays = realDrawArrays;
+    return arrayDrawCounts;
+}
+
+TEST_F(TubeViewsTest, RebuildFollowsEveryParameter) {
+    const Matrix4 mvp = middleModelViewProjection();
+    TrefoilKnot knot(1.0f, 0.5f, 0.2f, 3, 18, 6, true, 3, 0);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"sectors", [&] { knot.setSectorCount(30); }},
+        {"sides", [&] { knot.setSideCount(9); }},
+        {"leaves", [&] { knot.setLeavesCount(5); }},
+        {"tube radius", [&] { knot.setTubeRadius(0.3f); }},
+        {"major radius", [&] { knot.setMajorRadius(1.3f); }},
+        {"up axis", [&] { knot.setUpAxis(1); }},
+        {"tube mode", [&] { knot.setTubeMode(1); }},
+        {"inside out", [&] { knot.reverseNormals(); }},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.what);
+        views.rebuild(Slot::SmoothKnot, knot);
+        const Pixels before = drawAlone(Slot::SmoothKnot, only(&Flags::normals), mvp);
+        c.change();
+        views.rebuild(Slot::SmoothKnot, knot);
+        const int n = knot.getSectorCount(), m = knot.getSideCount();
+        EXPECT_EQ(views.ringCount(Slot::SmoothKnot), n + 1);
+        EXPECT_EQ(views.ringPointCount(Slot::SmoothKnot), m + 1);
+        EXPECT_EQ(views.wireIndexCount(Slot::SmoothKnot), knot.getLineIndexCount());
+        // The rings draw m segments on each of the n + 1 rings; the seam two of them.
+        EXPECT_EQ(recordDraw(views, Slot::SmoothKnot, only(&Flags::rings)),
+                  std::vector<GLsizei>{2 * m * (n + 1)});
+        EXPECT_EQ(recordDraw(views, Slot::SmoothKnot, only(&Flags::seam)),
+                  (std::vector<GLsizei>{2 * m, 2 * m}));
+        const Pixels after = drawAlone(Slot::SmoothKnot, only(&Flags::normals), mvp);
+        EXPECT_NE(before.rgba, after.rgba);
+        const Coverage normals = measure(after, TubeViews::NORMALS_COLOUR,
+                                         normalSegments(knot, mvp, knot.getTubeRadius()));
+        EXPECT_EQ(normals.stray, 0);
+        const Coverage rings =
+            measure(drawAlone(Slot::SmoothKnot, only(&Flags::rings), mvp), TubeViews::RINGS_COLOUR,
+                    ringSegments(knot, mvp, allRings(n)));
+        EXPECT_EQ(rings.stray, 0);
+        EXPECT_GE(rings.covered, rings.segments * 95 / 100);
+    }
+
+    // The torus's path follows its radius and its up axis.
+    Torus ring(1.0f, 0.4f, 12, 6, true, 3);
+    for (const auto& change : std::vector<std::function<void()>>{
+             [&] { ring.setMajorRadius(1.4f); }, [&] { ring.setUpAxis(2); },
+             [&] { ring.setSectorCount(20); }}) {
+        change();
+        views.rebuild(Slot::Torus, ring);
+        const Coverage path = measure(drawAlone(Slot::Torus, only(&Flags::path), mvp),
+                                      TubeViews::PATH_COLOUR, torusPathSegments(ring, mvp));
+        EXPECT_GT(path.pixels, 200);
+        EXPECT_EQ(path.stray, 0);
+        EXPECT_GE(path.covered, path.segments * 95 / 100);
+    }
+}
+
+TEST_F(TubeViewsTest, DestroyReleasesEveryNameAndCreateCanRunAgain) {
+    views.rebuild(Slot::Torus, coarseSmoothTorus);
+    const unsigned first = views.program();
+    ASSERT_TRUE(glIsProgram(first));
+    ASSERT_TRUE(views.create()); // again: the earlier program goes
+    EXPECT_FALSE(glIsProgram(first));
+    views.destroy();
+    EXPECT_EQ(views.program(), 0u);
+    EXPECT_EQ(views.ringCount(Slot::Torus), 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    Flags all;
+    all.path = all.rings = true;
+    views.draw(Slot::Torus, all, middleModelViewProjection());
+    EXPECT_EQ(readFrame().litCount(0, 0, 1500, 500), 0);
+}
+
+} // namespace
