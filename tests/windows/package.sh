@@ -117,6 +117,17 @@ done
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"
 echo "ok: Esc ends the run with status 0 and \"Terminate program\""
 
+# --- started from another folder, knots.exe finds the grid image beside itself
+: >"$work/log"
+(cd "$work" && exec "$WINE_RUN" "$WINE_PREFIXES" "$dir/knots.exe") \
+    > >(stdbuf -oL tr -d '\r' >"$work/log") 2>"$work/stderr" &
+pid=$!
+wait_for_log '^(Loaded a texture: ID=[0-9]+|\[ERROR\] Failed to load a texture)$' 60
+grep -qE '^Loaded a texture: ID=[1-9][0-9]*$' "$work/log" || fail "no texture when started elsewhere"
+kill "$pid"
+wait_exit 20
+echo "ok: started from another folder, it reads the grid image beside it"
+
 # --- meshgen.exe writes what the Linux meshgen writes
 args=(knot --sectors 90 --sides 12 --leaves 4 --up y)
 "$LINUX_MESHGEN" "${args[@]}" -o "$work/linux.stl" >/dev/null
