@@ -8,9 +8,17 @@ AppState appState;
 Matrix4 projectionMatrix;
 Matrix4 modelViewMatrix;
 BitmapFont infoFont;
-Torus torus(1.0f, 0.5f, 36, 18, true, 3);
-TrefoilKnot flatKnot(1.0f, 0.5f, 0.2f, 3, 60, 6, false, 3, 0);
-TrefoilKnot smoothKnot(1.0f, 0.5f, 0.2f, 3, 180, 18, true, 3, 0);
+namespace {
+TrefoilKnot knotOf(const KnotSettings& k) {
+    return TrefoilKnot(k.majorRadius, k.minorRadius, k.tubeRadius, k.leaves, k.sectors, k.sides,
+                       k.smooth, k.upAxis, k.tubeMode);
+}
+} // namespace
+
+Torus torus(TORUS_START.majorRadius, TORUS_START.minorRadius, TORUS_START.sectors,
+            TORUS_START.sides, TORUS_START.smooth, TORUS_START.upAxis);
+TrefoilKnot flatKnot = knotOf(FLAT_KNOT_START);
+TrefoilKnot smoothKnot = knotOf(SMOOTH_KNOT_START);
 
 bool initAppState() {
     GLFWwindow* const window = appState.window;

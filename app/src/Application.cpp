@@ -1,7 +1,7 @@
 #include <trefoilknots/app/Application.h>
 
 #include <trefoilknots/app/AppState.h>
-#include <trefoilknots/app/InfoOverlay.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/Input.h>
 #include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneRenderer.h>

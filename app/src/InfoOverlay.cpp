@@ -92,13 +92,4 @@ const char* getFrameRateText() {
     return frameRateText;
 }
 
-void onFramebufferSize(GLFWwindow* /*window*/, int /*width*/, int /*height*/) {
-    // The sizes given here may already be stale; applySceneProjection reads both afresh.
-    applySceneProjection();
-    const AppState& s = appState;
-    std::printf("Framebuffer resized: %dx%d (Window: %dx%d)\n", s.framebufferWidth,
-                s.framebufferHeight, s.windowWidth, s.windowHeight);
-    std::fflush(stdout);
-}
-
 } // namespace trefoil

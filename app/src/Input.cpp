@@ -1,12 +1,12 @@
 #include <trefoilknots/app/Input.h>
 
 #include <trefoilknots/app/AppState.h>
-#include <trefoilknots/app/PanelSettings.h>
 #include <trefoilknots/app/ParameterPanel.h>
+#include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/app/Screenshot.h>
 
 #include <GLFW/glfw3.h>
-#include <glad/gl.h>
 
 namespace trefoil {
 
@@ -18,24 +18,10 @@ constexpr double DOLLY_FACTOR = static_cast<double>(0.2f);
 
 } // namespace
 
-// Filled faces are depth tested and culled; lines and points show every edge and vertex.
-void applyFillMode(int mode) {
-    static constexpr GLenum POLYGON_MODES[3] = {GL_FILL, GL_LINE, GL_POINT};
-    glPolygonMode(GL_FRONT_AND_BACK, POLYGON_MODES[mode]);
-    if (mode == 0) {
-        glEnable(GL_DEPTH_TEST);
-        glEnable(GL_CULL_FACE);
-    } else {
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-    }
-}
-
 void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods*/) {
     if (action != GLFW_PRESS || parameterPanel.wantsKeyboard()) {
         return;
     }
-    AppState& s = appState;
     switch (key) {
     case GLFW_KEY_ESCAPE:
         // Released first, so that no frame is drawn with deleted buffers: the loop ends after
@@ -44,28 +30,22 @@ void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods
         glfwSetWindowShouldClose(window, GLFW_TRUE);
         break;
     case GLFW_KEY_SPACE:
-        flatKnot.reverseNormals();
-        smoothKnot.reverseNormals();
-        uploadMeshes();
+        turnKnotsInsideOut();
         break;
     case GLFW_KEY_D:
-        s.fillMode = (s.fillMode + 1) % 3;
-        applyFillMode(s.fillMode);
+        cycleFillMode();
         break;
     case GLFW_KEY_N:
-        ++s.leafCount;
-        if (s.leafCount > N_KEY_LEAVES_RANGE.max) {
-            s.leafCount = N_KEY_LEAVES_RANGE.min;
-        }
-        flatKnot.setLeavesCount(s.leafCount);
-        smoothKnot.setLeavesCount(s.leafCount);
-        uploadMeshes();
+        stepLeaves();
         break;
     case GLFW_KEY_T:
-        s.showTorus = !s.showTorus;
+        toggleTorus();
         break;
     case GLFW_KEY_P:
         parameterPanel.toggle();
+        break;
+    case GLFW_KEY_F12:
+        requestScreenshot();
         break;
     default:
         break;

@@ -1,9 +1,8 @@
 #include <trefoilknots/app/SceneRenderer.h>
 
 #include <trefoilknots/app/AppState.h>
-#include <trefoilknots/app/InfoOverlay.h>
-#include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneShader.h>
+#include <trefoilknots/app/TubeViews.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -27,6 +26,20 @@ constexpr float TRANSLUCENT_GREY[4] = {0.7f, 0.7f, 0.7f, 0.4f};
 constexpr float PLACE_OFFSET = 3.5f; // distance between the three places on the X axis
 
 constexpr int LOG_SIZE = 2048; // longer logs are cut
+
+// Made at the first view turned on; `made` stays false until then.
+TubeViews tubeViews;
+bool tubeViewsMade = false;
+
+TubeViews::Flags viewFlags(const ViewSettings& v) {
+    TubeViews::Flags f;
+    f.path = v.path;
+    f.rings = v.rings;
+    f.normals = v.normals;
+    f.seam = v.seam;
+    f.wireframe = v.wireframe;
+    return f;
+}
 
 void printShaderLog(GLuint shader, const char* header) {
     GLint status = GL_FALSE;
@@ -184,11 +197,33 @@ void uploadMeshes(bool torusChanged, bool flatKnotChanged, bool smoothKnotChange
     if (smoothKnotChanged) {
         uploadMesh(smoothKnot, appState.smoothKnotBuffers);
     }
+    if (tubeViewsMade) {
+        if (torusChanged) {
+            tubeViews.rebuild(TubeViews::Slot::Torus, torus);
+        }
+        if (flatKnotChanged) {
+            tubeViews.rebuild(TubeViews::Slot::FlatKnot, flatKnot);
+        }
+        if (smoothKnotChanged) {
+            tubeViews.rebuild(TubeViews::Slot::SmoothKnot, smoothKnot);
+        }
+    }
     // The vertex array goes first: unbinding the element buffer while a vertex array is bound
     // would detach it from that array.
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+void prepareTubeViews() {
+    if (tubeViewsMade) {
+        return;
+    }
+    tubeViewsMade = true; // a failed build is not tried again every frame
+    tubeViews.create();
+    tubeViews.rebuild(TubeViews::Slot::Torus, torus);
+    tubeViews.rebuild(TubeViews::Slot::FlatKnot, flatKnot);
+    tubeViews.rebuild(TubeViews::Slot::SmoothKnot, smoothKnot);
 }
 
 void refreshSizesAndViewport() {
@@ -220,8 +255,20 @@ void applySceneProjection() {
     projectionMatrix = p;
 }
 
-void drawFrame() {
-    parameterPanel.update(); // its changes are uploaded before anything of this frame draws
+// Filled faces are depth tested and culled; lines and points show every edge and vertex.
+void applyFillMode(int mode) {
+    static constexpr GLenum POLYGON_MODES[3] = {GL_FILL, GL_LINE, GL_POINT};
+    glPolygonMode(GL_FRONT_AND_BACK, POLYGON_MODES[mode]);
+    if (mode == 0) {
+        glEnable(GL_DEPTH_TEST);
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void drawScene() {
     const AppState& s = appState;
     const SceneShader& shader = sceneShader;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -241,9 +288,13 @@ void drawFrame() {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.gridTexture);
 
+    // Each place's model-view-projection, kept for the views drawn after all surfaces.
+    Matrix4 placeMvp[3];
+    int place = 0;
     const auto uploadMatrices = [&](const Matrix4& model) {
         modelViewMatrix = view * model;
         const Matrix4 modelViewProjection = projectionMatrix * modelViewMatrix;
+        placeMvp[place++] = modelViewProjection;
         Matrix4 normalMatrix = modelViewMatrix;
         normalMatrix[12] = 0;
         normalMatrix[13] = 0;
@@ -254,36 +305,50 @@ void drawFrame() {
                            modelViewProjection.get());
         glUniformMatrix4fv(shader.matrixNormal, 1, GL_FALSE, normalMatrix.get());
     };
+    const bool surface = s.views.surface;
     const auto drawTorusIfShown = [&] {
-        if (s.showTorus) {
+        if (s.showTorus && surface) {
             glUniform4fv(shader.materialDiffuse, 1, TRANSLUCENT_GREY);
             drawMesh(torus, s.torusBuffers);
+        }
+    };
+    const auto drawSurface = [&](const auto& mesh, const MeshBuffers& buffers) {
+        if (surface) {
+            drawMesh(mesh, buffers);
         }
     };
 
     uploadMatrices(left);
     glUniform1i(shader.textureUsed, 0);
     glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
-    drawMesh(flatKnot, s.flatKnotBuffers);
+    drawSurface(flatKnot, s.flatKnotBuffers);
     drawTorusIfShown();
 
     uploadMatrices(rotation);
     glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
-    drawMesh(smoothKnot, s.smoothKnotBuffers);
+    drawSurface(smoothKnot, s.smoothKnotBuffers);
     drawTorusIfShown();
 
     uploadMatrices(right);
     glUniform1i(shader.textureUsed, 1);
     glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
-    drawMesh(smoothKnot, s.smoothKnotBuffers);
+    drawSurface(smoothKnot, s.smoothKnotBuffers);
 
     glBindTexture(GL_TEXTURE_2D, 0);
     glBindVertexArray(0);
     glUseProgram(0);
 
-    drawInfoText();
-    parameterPanel.render();
-    glfwSwapBuffers(s.window);
+    if (s.views.anyLines() && tubeViewsMade) {
+        const TubeViews::Flags flags = viewFlags(s.views);
+        using Slot = TubeViews::Slot;
+        tubeViews.draw(Slot::FlatKnot, flags, placeMvp[0]);
+        tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[1]);
+        tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[2]);
+        if (s.showTorus) {
+            tubeViews.draw(Slot::Torus, flags, placeMvp[0]);
+            tubeViews.draw(Slot::Torus, flags, placeMvp[1]);
+        }
+    }
 }
 
 void releaseGlObjects() {
@@ -296,6 +361,10 @@ void releaseGlObjects() {
     deleteVertexArray(s.smoothKnotBuffers);
     glDeleteTextures(1, &s.gridTexture);
     s.gridTexture = 0;
+    if (tubeViewsMade) {
+        tubeViews.destroy();
+        tubeViewsMade = false;
+    }
 }
 
 } // namespace trefoil

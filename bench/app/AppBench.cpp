@@ -3,6 +3,7 @@
 // (BM_EmptyFrame vs BM_DrawFrame; the N key is measured in bench/geometry.)
 #include "bench/app/BenchScene.h"
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/InfoOverlay.h>
 #include <trefoilknots/app/SceneRenderer.h>
 

@@ -4,8 +4,10 @@
 // (BM_SectorsDrag vs BM_SteadyShownFrame/18 and /720, all in one 1500 x 500 window under Xvfb.)
 #include "bench/app/BenchScene.h"
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/PanelSettings.h>
 #include <trefoilknots/app/ParameterPanel.h>
+#include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
 
 #include <GLFW/glfw3.h>
@@ -33,7 +35,7 @@ void setSmoothKnot(int sectors, int sides) {
     PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
     settings.smoothKnot.sectors = sectors;
     settings.smoothKnot.sides = sides;
-    ParameterPanel::applySettings(settings);
+    uploadChanges(settings.applyTo(flatKnot, smoothKnot, torus, appState));
 }
 
 void BM_SteadyShownFrame(benchmark::State& state) {

@@ -1,6 +1,8 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/AllocationCounter.h"
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Frame.h>
+#include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
 
 using namespace trefoil;
@@ -22,6 +24,27 @@ TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
         drawFrame();
     }
     EXPECT_EQ(allocation_counter::stop(), 0);
+}
+
+// With every tube view on, over the surfaces or instead of them, the views' lines are the ones
+// built with the meshes: a steady frame still allocates nothing.
+TEST_F(FrameAllocationTest, SteadyFramesWithEveryTubeViewAllocateNothing) {
+    for (const bool surface : {true, false}) {
+        SCOPED_TRACE(surface);
+        appState.views = {surface, true, true, true, true, true};
+        AppliedChanges changes;
+        changes.views = true;
+        uploadChanges(changes);
+        for (int i = 0; i < 5; ++i) {
+            drawFrame();
+        }
+        allocation_counter::start();
+        for (int i = 0; i < 100; ++i) {
+            drawFrame();
+        }
+        EXPECT_EQ(allocation_counter::stop(), 0);
+    }
+    appState.views = {};
 }
 
 TEST_F(FrameAllocationTest, CounterSeesAllocations) {

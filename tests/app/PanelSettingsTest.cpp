@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <vector>
 
 using namespace trefoil;
@@ -288,6 +289,65 @@ TEST(PanelSettingsTest, SceneValuesAndTheLeavesKeyFollow) {
         wanted.smoothKnot.leaves = asked;
         scene.apply(wanted);
         EXPECT_EQ(scene.state.leafCount, keyCount) << asked;
+    }
+}
+
+// A typed value that is not finite, or a finite radius whose mesh would not be (1e30 as a knot's
+// major radius squares past the float range in the normals), leaves the mesh and the scene as
+// they were; a radius whose mesh stays finite is taken.
+TEST(PanelSettingsTest, TypedValuesKeepTheMeshesAndTheSceneFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float radius;
+        bool knotTaken[3]; // major, minor, tube radius
+        bool torusTaken;   // major or minor radius
+    };
+    const Case cases[] = {
+        {inf, {false, false, false}, false}, {-inf, {false, false, false}, false},
+        {nan, {false, false, false}, false}, {-1, {false, false, false}, false},
+        {1e30f, {false, false, true}, true}, {3e38f, {false, false, false}, true},
+        {1000, {true, true, true}, true},    {0.01f, {true, true, true}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.radius);
+        for (int field = 0; field < 3; ++field) {
+            SCOPED_TRACE(field);
+            Scene scene;
+            const std::vector<float> smoothBefore = verticesOf(scene.smooth);
+            const std::vector<float> torusBefore = verticesOf(scene.torus);
+            PanelSettings wanted = scene.capture();
+            float* knotRadii[] = {&wanted.smoothKnot.majorRadius, &wanted.smoothKnot.minorRadius,
+                                  &wanted.smoothKnot.tubeRadius};
+            *knotRadii[field] = c.radius;
+            (field == 0 ? wanted.torus.majorRadius : wanted.torus.minorRadius) = c.radius;
+            scene.apply(wanted);
+            EXPECT_TRUE(panel_detail::isFinite(scene.smooth));
+            EXPECT_TRUE(panel_detail::isFinite(scene.torus));
+            EXPECT_EQ(verticesOf(scene.smooth) != smoothBefore, c.knotTaken[field]);
+            EXPECT_EQ(scene.capture().smoothKnot == wanted.smoothKnot, c.knotTaken[field]);
+            if (field < 2) {
+                EXPECT_EQ(verticesOf(scene.torus) != torusBefore, c.torusTaken);
+            }
+        }
+    }
+
+    Scene scene;
+    PanelSettings wanted = scene.capture();
+    wanted.scene = {0, true, 12, -30, 7};
+    scene.apply(wanted);
+    for (const float refused : {inf, -inf, nan}) {
+        SCOPED_TRACE(refused);
+        for (float SceneSettings::*field :
+             {&SceneSettings::modelAngleX, &SceneSettings::modelAngleY,
+              &SceneSettings::viewDistance}) {
+            PanelSettings typed = wanted;
+            typed.scene.*field = refused;
+            scene.apply(typed);
+            EXPECT_EQ(scene.state.modelAngleX, 12);
+            EXPECT_EQ(scene.state.modelAngleY, -30);
+            EXPECT_EQ(scene.state.viewDistance, 7);
+        }
     }
 }
 

@@ -3,8 +3,10 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/AllocationCounter.h"
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/Input.h>
 #include <trefoilknots/app/PanelSettings.h>
+#include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
 
 #include <GLFW/glfw3.h>
@@ -234,13 +236,13 @@ TEST_F(ParameterPanelTest, AppliedValuesAreUploadedBeforeTheFrameDraws) {
 
     PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
     settings.scene.fillMode = 1;
-    ParameterPanel::applySettings(settings);
+    uploadChanges(settings.applyTo(flatKnot, smoothKnot, torus, appState));
     EXPECT_EQ(differing(lines, frame(), BELOW_RATE), 0);
 
     settings.smoothKnot.sectors = 360;
     settings.smoothKnot.sides = 64;
     settings.torus.sides = 24;
-    ParameterPanel::applySettings(settings);
+    uploadChanges(settings.applyTo(flatKnot, smoothKnot, torus, appState));
     EXPECT_EQ(uploaded(appState.smoothKnotBuffers), sizesOf(smoothKnot));
     EXPECT_EQ(uploaded(appState.torusBuffers), sizesOf(torus));
     EXPECT_NE(uploaded(appState.torusBuffers), torusBefore);
@@ -250,7 +252,7 @@ TEST_F(ParameterPanelTest, AppliedValuesAreUploadedBeforeTheFrameDraws) {
     settings.smoothKnot.sectors = 180;
     settings.smoothKnot.sides = 18;
     settings.torus.sides = 18;
-    ParameterPanel::applySettings(settings);
+    uploadChanges(settings.applyTo(flatKnot, smoothKnot, torus, appState));
 }
 
 // ImGui allocates through its own functions, not operator new: both are counted.

@@ -1,5 +1,6 @@
 #include "tests/app/AppFixture.h"
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/Input.h>
 #include <trefoilknots/app/SceneRenderer.h>
 #include <trefoilknots/app/SceneShader.h>

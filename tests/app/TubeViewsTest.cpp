@@ -1,6 +1,7 @@
 #include "tests/app/AppFixture.h"
 #include "tests/support/AllocationCounter.h"
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/SceneRenderer.h>
 #include <trefoilknots/app/SceneShader.h>
 #include <trefoilknots/app/TubeViews.h>

@@ -173,3 +173,79 @@ expect_same() {
     n="$(differing_until "$1" "$2" "$3" none)" || fail "$4: $n pixels changed in $3"
     echo "ok: $4"
 }
+
+# The parameter panel's tests. Regions of the 1500 x 500 window (WIDTHxHEIGHT+X+Y, y down). The
+# panel opens at the top right, 470 x 310 at (1022, 28); its tabs lie on y 64, its first row on
+# y 89 (106 under a header row), its rows 23 apart, its value columns start at x 1148 (left knot)
+# and 1320 (middle and right knots), each 164 wide.
+panel=470x310+1022+28
+left=400x300+50+100
+middle=400x300+550+100
+overlay=230x165+0+0
+# Everything but the frame rate, which changes once a second: two rectangles.
+below_rate=1500x476+0+24
+beside_rate=1360x24+0+0
+
+# A line of text changes by a few dozen pixels where a digit changes.
+more_than_20() { [ "$1" -gt 20 ]; }
+expect_text_changed() { # A B GEOMETRY WHAT
+    local n
+    n="$(differing_until "$1" "$2" "$3" more_than_20)" || fail "$4: only $n pixels changed in $3"
+    echo "ok: $4 ($n pixels changed)"
+}
+
+# Parks the pointer on the scene's empty bottom edge, where it changes nothing and no widget
+# shows a hover.
+park_pointer() {
+    xdotool mousemove --window "$wid" 700 480
+}
+
+# drag BUTTON X0 Y0 X1 Y1: a drag in steps, the pointer given time to be seen before the press.
+drag() {
+    local button="$1" x0="$2" y0="$3" x1="$4" y1="$5"
+    xdotool mousemove --window "$wid" "$x0" "$y0"
+    sleep 0.2
+    xdotool mousedown "$button"
+    local steps=6 i
+    for i in $(seq 1 "$steps"); do
+        xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / steps)) \
+            $((y0 + (y1 - y0) * i / steps))
+        sleep 0.05
+    done
+    xdotool mouseup "$button"
+    park_pointer
+}
+
+# click X Y: a click with the pointer given time to be seen, then parked.
+click() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.2
+    xdotool click 1
+    sleep 0.2
+    park_pointer
+}
+
+# ctrl_click X Y: Ctrl+click, which turns a slider or drag field into a text field.
+ctrl_click() {
+    xdotool mousemove --window "$wid" "$1" "$2"
+    sleep 0.2
+    # Each held over a few frames: the panel reads which keys and buttons are down once a frame.
+    xdotool keydown ctrl
+    sleep 0.2
+    xdotool click 1
+    sleep 0.2
+    xdotool keyup ctrl
+    sleep 0.2
+}
+
+# start_in_own_folder: starts the program in $work/run, a folder of its own holding only the grid
+# image, so that a file it writes is seen; waits until it is ready, focuses its window for real
+# input and parks the pointer.
+start_in_own_folder() {
+    mkdir "$work/run"
+    cp "$GRID_DIR/grid4096x512.png" "$work/run/"
+    start_program "$work/run"
+    wait_until_ready
+    xdotool windowfocus --sync "$wid"
+    park_pointer
+}

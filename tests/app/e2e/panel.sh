@@ -4,25 +4,7 @@
 # program's own keys and drags work as before with the panel's callbacks chained in front.
 source "$(dirname "$0")/lib.sh"
 
-# Regions of the 1500 x 500 window (WIDTHxHEIGHT+X+Y, y down). The panel opens at the top right;
-# its rows are 23 units apart, its value columns start at x 1148 (left knot) and 1320 (middle and
-# right knots), each 164 wide.
-panel=470x310+1022+28
-left=400x300+50+100
-middle=400x300+550+100
-overlay=230x165+0+0
 leaves_row=340x20+1148+166
-# Everything but the frame rate, which changes once a second: two rectangles.
-below_rate=1500x476+0+24
-beside_rate=1360x24+0+0
-
-# A line of text changes by a few dozen pixels where a digit changes.
-more_than_20() { [ "$1" -gt 20 ]; }
-expect_text_changed() { # A B GEOMETRY WHAT
-    local n
-    n="$(differing_until "$1" "$2" "$3" more_than_20)" || fail "$4: only $n pixels changed in $3"
-    echo "ok: $4 ($n pixels changed)"
-}
 
 # The scene beside and below the panel (the panel itself shows focus and hover).
 expect_outside_panel_same() { # A B WHAT
@@ -33,23 +15,6 @@ expect_outside_panel_same() { # A B WHAT
 expect_scene_same() { # A B WHAT
     expect_same "$1" "$2" "$below_rate" "$3"
     expect_same "$1" "$2" "$beside_rate" "$3 (top line)"
-}
-
-# drag BUTTON X0 Y0 X1 Y1: a drag in steps, the pointer given time to be seen before the press.
-drag() {
-    local button="$1" x0="$2" y0="$3" x1="$4" y1="$5"
-    xdotool mousemove --window "$wid" "$x0" "$y0"
-    sleep 0.2
-    xdotool mousedown "$button"
-    local steps=6 i
-    for i in $(seq 1 "$steps"); do
-        xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / steps)) \
-            $((y0 + (y1 - y0) * i / steps))
-        sleep 0.05
-    done
-    xdotool mouseup "$button"
-    # Parked on the scene, where the pointer changes nothing, so that no widget shows a hover.
-    xdotool mousemove --window "$wid" 700 480
 }
 
 # The program runs in a folder of its own, so that a file it wrote would be seen.
@@ -99,15 +64,7 @@ expect_same shown three-leaves "$overlay" "the overlay follows N"
 expect_same shown three-leaves "$leaves_row" "both leaves sliders follow N"
 
 # Ctrl+click turns the sectors slider into a text field, which keeps T and Esc.
-xdotool mousemove --window "$wid" 1400 198
-sleep 0.2
-# Each held over a few frames: the panel reads which keys and buttons are down once a frame.
-xdotool keydown ctrl
-sleep 0.2
-xdotool click 1
-sleep 0.2
-xdotool keyup ctrl
-sleep 0.2
+ctrl_click 1400 198
 xdotool key t n
 shot editing
 expect_same three-leaves editing "$left" "T and N go to the text field, not the scene"

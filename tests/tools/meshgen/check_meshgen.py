@@ -97,21 +97,27 @@ def check_cli(args, folder):
             fail("a failed write to %s left files: %s" % (path, sorted(os.listdir(folder))))
 
 
+def compare_assimp(name, mesh):
+    """The counts assimp reads from file `name` against those of the class's mesh (a dump)."""
+    stl = name.lower().endswith(".stl")
+    # STL has corners, not vertices: read it raw, three corners per triangle. The other
+    # formats are read as a program would, which joins nothing that differs.
+    command = ["assimp", "info", name] + (["-r"] if stl else [])
+    out = subprocess.run(command, capture_output=True, text=True).stdout
+    got = {key: int(value) for key, value in re.findall(r"^(Vertices|Faces):\s+(\d+)", out, re.M)}
+    want = {"Vertices": 3 * mesh["triangles"] if stl else mesh["vertices"],
+            "Faces": mesh["triangles"]}
+    if got != want:
+        fail("assimp info %s: %s, the class has %s" % (name, got, want))
+
+
 def check_assimp(args, folder):
     for case in CASES:
         for extension in (".obj", ".ply", ".stl", ".glb"):
             name, mesh = export(args, case, extension, folder)
             if not name:
                 continue
-            # STL has corners, not vertices: read it raw, three corners per triangle. The other
-            # formats are read as a program would, which joins nothing that differs.
-            command = ["assimp", "info", name] + (["-r"] if extension == ".stl" else [])
-            out = subprocess.run(command, capture_output=True, text=True).stdout
-            got = {key: int(value) for key, value in re.findall(r"^(Vertices|Faces):\s+(\d+)", out, re.M)}
-            want = {"Vertices": 3 * mesh["triangles"] if extension == ".stl" else mesh["vertices"],
-                    "Faces": mesh["triangles"]}
-            if got != want:
-                fail("assimp info %s: %s, the class has %s" % (name, got, want))
+            compare_assimp(name, mesh)
 
 
 def check_gltf(args, folder):
@@ -126,34 +132,39 @@ def check_gltf(args, folder):
             fail("the glTF validator refused %s: %s%s" % (name, run.stdout, run.stderr))
 
 
-def check_meshio(args, folder):
+def compare_meshio(name, mesh):
+    """Positions and faces meshio reads from OBJ, PLY or STL file `name` against the class's."""
     import meshio
     import numpy
 
+    read = meshio.read(name)
+    triangles = numpy.concatenate([c.data for c in read.cells if c.type == "triangle"])
+    points = numpy.asarray(read.points, dtype=numpy.float64)[:, :3]
+    positions = numpy.asarray(mesh["positions"], dtype=numpy.float64)
+    faces = numpy.asarray(mesh["faces"], dtype=numpy.int64)
+    if len(triangles) != len(faces):
+        fail("meshio %s: %d triangles, the class has %d" % (name, len(triangles), len(faces)))
+        return
+    if name.lower().endswith(".stl"):
+        # The reader merges equal positions: compare corner by corner instead.
+        error = numpy.abs(points[triangles] - positions[faces]).max()
+    else:
+        if len(points) != len(positions) or not numpy.array_equal(triangles, faces):
+            fail("meshio %s: %d points and its faces differ from the class's %d"
+                 % (name, len(points), len(positions)))
+            return
+        error = numpy.abs(points - positions).max()
+    if not error <= 1e-6:
+        fail("meshio %s: positions differ from the class's by %g" % (name, error))
+
+
+def check_meshio(args, folder):
     for case in CASES:
         for extension in (".obj", ".ply", ".stl"):
             name, mesh = export(args, case, extension, folder)
             if not name:
                 continue
-            read = meshio.read(name)
-            triangles = numpy.concatenate([c.data for c in read.cells if c.type == "triangle"])
-            points = numpy.asarray(read.points, dtype=numpy.float64)[:, :3]
-            positions = numpy.asarray(mesh["positions"], dtype=numpy.float64)
-            faces = numpy.asarray(mesh["faces"], dtype=numpy.int64)
-            if len(triangles) != len(faces):
-                fail("meshio %s: %d triangles, the class has %d" % (name, len(triangles), len(faces)))
-                continue
-            if extension == ".stl":
-                # The reader merges equal positions: compare corner by corner instead.
-                error = numpy.abs(points[triangles] - positions[faces]).max()
-            else:
-                if len(points) != len(positions) or not numpy.array_equal(triangles, faces):
-                    fail("meshio %s: %d points and its faces differ from the class's %d"
-                         % (name, len(points), len(positions)))
-                    continue
-                error = numpy.abs(points - positions).max()
-            if not error <= 1e-6:
-                fail("meshio %s: positions differ from the class's by %g" % (name, error))
+            compare_meshio(name, mesh)
 
 
 def main():

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <trefoilknots/app/Settings.h>
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
 #include <trefoilknots/math/Matrix4.h>
@@ -29,16 +30,17 @@ struct AppState {
     bool middleButtonDown = false;
     double cursorX = 0; // position of the last button event or processed drag step
     double cursorY = 0;
-    float modelAngleX = 0; // degrees, unbounded
-    float modelAngleY = 0;
-    float viewDistance = 5; // scene units in front of the eye, unbounded
-    int fillMode = 0;       // 0 filled, 1 lines, 2 points
+    float modelAngleX = SCENE_START.modelAngleX; // degrees, unbounded
+    float modelAngleY = SCENE_START.modelAngleY;
+    float viewDistance = SCENE_START.viewDistance; // scene units in front of the eye, unbounded
+    int fillMode = SCENE_START.fillMode;           // 0 filled, 1 lines, 2 points
     MeshBuffers smoothKnotBuffers;
     MeshBuffers flatKnotBuffers;
     MeshBuffers torusBuffers;
     unsigned int gridTexture = 0;
-    bool showTorus = true; // never reset by initAppState
-    int leafCount = 3;     // 2..10, never reset by initAppState
+    ViewSettings views;                       // the surfaces only until the panel turns views on
+    bool showTorus = SCENE_START.showTorus;   // never reset by initAppState
+    int leafCount = SMOOTH_KNOT_START.leaves; // 2..10, never reset by initAppState
 };
 
 extern AppState appState;

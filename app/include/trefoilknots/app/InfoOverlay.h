@@ -1,7 +1,5 @@
 #pragma once
 
-struct GLFWwindow;
-
 namespace trefoil {
 
 // The text over every frame: smooth knot parameters at the top-left, a help line at the
@@ -23,9 +21,5 @@ const char* getFrameRateText();
 
 // Refreshes the sizes, sets the viewport and projectionMatrix to the window rectangle.
 void applyOverlayProjection();
-
-// GLFW framebuffer-size callback: re-reads both sizes, resets viewport and perspective, logs
-// "Framebuffer resized: WxH (Window: WxH)".
-void onFramebufferSize(GLFWwindow* window, int width, int height);
 
 } // namespace trefoil

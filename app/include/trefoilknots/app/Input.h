@@ -13,7 +13,8 @@ namespace trefoil {
 //   D     cycle fill (depth test and culling on), lines, points (both off);
 //   N     step the leaves count 3, 4, ..., 10, 2, ... on both knots and upload again;
 //   T     show or hide the torus;
-//   P     show or hide the parameter panel.
+//   P     show or hide the parameter panel;
+//   F12   write the next frame's picture, without the panel, to knots-NNN.png.
 // While the panel is shown and one of its text fields has the keyboard, keys go to the field.
 void onKey(GLFWwindow* window, int key, int scancode, int action, int mods);
 
@@ -24,8 +25,5 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 // Left drag turns the scene one degree per screen unit; right drag moves it 0.2 units nearer per
 // unit dragged down. Motion without a button held changes nothing.
 void onCursorPos(GLFWwindow* window, double x, double y);
-
-// GL state of fill mode 0 filled (depth test and culling on), 1 lines, 2 points (both off).
-void applyFillMode(int mode);
 
 } // namespace trefoil

@@ -3,6 +3,7 @@
 #include <trefoilknots/app/AppState.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace trefoil {
 
@@ -26,39 +27,6 @@ constexpr CountRange TORUS_SIDES_RANGE{2, 64};
 // The N key's cycle: it steps the leaves through 2..10 whatever a slider set.
 constexpr CountRange N_KEY_LEAVES_RANGE{2, 10};
 
-struct KnotSettings {
-    float majorRadius; // > 0; other values are refused (the knot keeps its own)
-    float minorRadius;
-    float tubeRadius;
-    int leaves;  // KNOT_LEAVES_RANGE
-    int sectors; // KNOT_SECTORS_RANGE
-    int sides;   // KNOT_SIDES_RANGE
-    bool smooth;
-    int tubeMode; // 0 Project, 1 Transform; other values are refused
-    int upAxis;   // 1 X, 2 Y, 3 Z; other values are refused
-    bool insideOut;
-    bool operator==(const KnotSettings&) const = default;
-};
-
-struct TorusSettings {
-    float majorRadius; // > 0, as for the knots
-    float minorRadius;
-    int sectors; // TORUS_SECTORS_RANGE
-    int sides;   // TORUS_SIDES_RANGE
-    bool smooth;
-    int upAxis; // 1..3
-    bool operator==(const TorusSettings&) const = default;
-};
-
-struct SceneSettings {
-    int fillMode; // 0 filled, 1 lines, 2 points; other values are refused
-    bool showTorus;
-    float modelAngleX; // degrees, unbounded, as a mouse drag leaves them
-    float modelAngleY;
-    float viewDistance; // unbounded, as a right drag leaves it
-    bool operator==(const SceneSettings&) const = default;
-};
-
 // What an apply step changed: the meshes to upload again, and whether the fill mode's GL state
 // has to follow.
 struct AppliedChanges {
@@ -66,6 +34,7 @@ struct AppliedChanges {
     bool smoothKnot = false;
     bool torus = false;
     bool fillMode = false;
+    bool views = false; // a view was turned on or off: the views may have to be made
 };
 
 // A mesh is inside out after an odd number of reverseNormals since its last rebuild. Every
@@ -92,8 +61,24 @@ public:
     // one rebuild at most: none when only the up axis or inside out differ (a turn of the
     // existing geometry), none at all when nothing differs. Writes the scene values into state
     // and keeps the N key's leaves count in step with the smooth knot, which the overlay shows.
+    // A radius is refused when the mesh it would give has a coordinate that is not finite (a
+    // radius of 1e30 overflows the normals), and the mesh is given back as it was.
     template <typename Knot, typename Ring>
     AppliedChanges applyTo(Knot& flat, Knot& smooth, Ring& torus, AppState& state) const;
+
+    // The values the program starts with, for the panel's reset buttons: both knots, the torus,
+    // the scene but its tube views, the tube views (the surfaces only), or only the view (turn
+    // and distance).
+    void resetKnots();
+    void resetTorus();
+    void resetScene();
+    void resetTubeViews();
+    void resetView();
+
+    // With the two knots linked, an edit of one knot's value is made to the other knot too, as
+    // the N key does to the leaves: each field that differs from `before` in one knot is copied
+    // to the other. `before` is what the panel showed, this is what the user left in it.
+    void linkKnots(const PanelSettings& before);
 
 private:
     template <typename Knot> static KnotSettings knotOf(const Knot& knot);
@@ -104,11 +89,19 @@ private:
 
 namespace panel_detail {
 // `wanted` with its counts clamped to their ranges; a radius the mesh would refuse (not above 0,
-// or NaN) and a choice out of its range leave the current value.
+// NaN or infinite) and a choice out of its range leave the current value.
 KnotSettings withinRanges(KnotSettings wanted, const KnotSettings& current);
 TorusSettings withinRanges(TorusSettings wanted, const TorusSettings& current);
 // A choice outside first..last leaves the current one.
 int acceptedChoice(int wanted, int current, int first, int last);
+// A typed angle or distance that is infinite or NaN leaves the current one.
+float acceptedFinite(float wanted, float current);
+// Every coordinate, normal and texture coordinate of the mesh is finite.
+template <typename Mesh> bool isFinite(const Mesh& mesh) {
+    const float* v = mesh.getInterleavedVertices();
+    return std::all_of(v, v + mesh.getInterleavedVertexSize() / sizeof(float),
+                       [](float f) { return std::isfinite(f); });
+}
 } // namespace panel_detail
 
 template <typename Knot> KnotSettings PanelSettings::knotOf(const Knot& knot) {
@@ -130,8 +123,8 @@ PanelSettings PanelSettings::capture(const Knot& flat, const Knot& smooth, const
     settings.flatKnot = knotOf(flat);
     settings.smoothKnot = knotOf(smooth);
     settings.torus = torusOf(torus);
-    settings.scene = {state.fillMode, state.showTorus, state.modelAngleX, state.modelAngleY,
-                      state.viewDistance};
+    settings.scene = {state.fillMode,    state.showTorus,    state.modelAngleX,
+                      state.modelAngleY, state.viewDistance, state.views};
     return settings;
 }
 
@@ -150,6 +143,12 @@ template <typename Knot> bool PanelSettings::applyKnot(KnotSettings wanted, Knot
     } else {
         knot.set(wanted.majorRadius, wanted.minorRadius, wanted.tubeRadius, wanted.leaves,
                  wanted.sectors, wanted.sides, wanted.smooth, wanted.upAxis, wanted.tubeMode);
+        if (!panel_detail::isFinite(knot)) {
+            wanted = current;
+            knot.set(current.majorRadius, current.minorRadius, current.tubeRadius, current.leaves,
+                     current.sectors, current.sides, current.smooth, current.upAxis,
+                     current.tubeMode);
+        }
     }
     // A rebuild turns the mesh outward again; the box stays ticked until it is cleared.
     if (isInsideOut(knot) != wanted.insideOut) {
@@ -171,6 +170,10 @@ template <typename Ring> bool PanelSettings::applyTorus(TorusSettings wanted, Ri
     } else {
         torus.set(wanted.majorRadius, wanted.minorRadius, wanted.sectors, wanted.sides,
                   wanted.smooth, wanted.upAxis);
+        if (!panel_detail::isFinite(torus)) {
+            torus.set(current.majorRadius, current.minorRadius, current.sectors, current.sides,
+                      current.smooth, current.upAxis);
+        }
     }
     return true;
 }
@@ -189,9 +192,11 @@ AppliedChanges PanelSettings::applyTo(Knot& flat, Knot& smooth, Ring& torusMesh,
     changes.fillMode = fillMode != state.fillMode;
     state.fillMode = fillMode;
     state.showTorus = scene.showTorus;
-    state.modelAngleX = scene.modelAngleX;
-    state.modelAngleY = scene.modelAngleY;
-    state.viewDistance = scene.viewDistance;
+    state.modelAngleX = panel_detail::acceptedFinite(scene.modelAngleX, state.modelAngleX);
+    state.modelAngleY = panel_detail::acceptedFinite(scene.modelAngleY, state.modelAngleY);
+    state.viewDistance = panel_detail::acceptedFinite(scene.viewDistance, state.viewDistance);
+    changes.views = scene.views != state.views;
+    state.views = scene.views;
     return changes;
 }
 

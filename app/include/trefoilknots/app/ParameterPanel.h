@@ -1,18 +1,21 @@
 #pragma once
 
+#include <trefoilknots/app/PanelSettings.h>
+
 namespace trefoil {
 
-class PanelSettings;
-
 // The live parameter panel: every parameter of the two knots, the torus and the scene, drawn with
-// Dear ImGui over the scene and the overlay. Hidden at start. While it has never been shown it
-// makes no ImGui or GL call at all, and while hidden a frame costs one test, so the program looks,
-// logs and allocates as without it.
+// Dear ImGui over the scene and the overlay, with the meshes' counts, reset buttons, a link that
+// makes one edit change both knots, the mesh export and the screenshot button. Hidden at start.
+// While it has never been shown it makes no ImGui or GL call at all, and while hidden a frame
+// costs one test, so the program looks, logs and allocates as without it.
 //
 // The ImGui context and its GLFW and OpenGL 3 backends come into being at the first show, in a
 // frame, after start-up has installed the program's GLFW callbacks: the GLFW backend installs its
 // own and calls the program's from them. The program's callbacks then ask wantsMouse and
-// wantsKeyboard whether an event belongs to the panel. Main thread only, context current.
+// wantsKeyboard whether an event belongs to the panel. While the panel is hidden the backend
+// sees no press, character or scroll: a click made then is the scene's alone and is not replayed
+// onto the panel when it shows again. Main thread only, context current.
 class ParameterPanel {
 public:
     // Shows or hides the panel from the next frame on; safe inside a GLFW callback.
@@ -26,16 +29,20 @@ public:
     bool wantsKeyboard() const;
 
     // Start of a frame, before anything draws. While shown: lays the panel out from the meshes'
-    // and the scene's current values, then applies what the user changed, rebuilding and
-    // uploading each changed mesh once, so the frame draws meshes whose counts and buffers agree.
-    void update();
+    // and the scene's current values, kept inside the window whatever its size, then applies
+    // what the user changed to the meshes and the scene, rebuilding each changed mesh once.
+    // Returns what changed, for the caller to upload before the frame draws; nothing while
+    // hidden.
+    AppliedChanges update();
     // After the overlay, before the swap: draws what update laid out. Leaves the GL state as it
     // found it.
     void render();
 
-    // What update does with the values the user left in the panel: the apply step, the fill
-    // mode's GL state, and one upload for each mesh that changed.
-    static void applySettings(const PanelSettings& settings);
+    // The panel's window in the current ImGui frame, laid out from `settings`; the widgets write
+    // what the user changed into it, the close button clears `shown`. update calls it between
+    // the backends' new frame and the apply step; a test may drive it in an ImGui context of its
+    // own, with no backend and no GL.
+    static void layOut(PanelSettings& settings, bool& shown);
 
     // Releases ImGui and its backends (the program's own GLFW callbacks are installed again) and
     // hides the panel. Needs the context current: before glfwTerminate.

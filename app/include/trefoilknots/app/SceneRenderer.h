@@ -20,10 +20,16 @@ bool buildSceneShader();
 bool buildShaderProgram(const char* vertexSource, const char* fragmentSource);
 
 // Uploads torus, flatKnot and smoothKnot (again). Names are created once and kept; the buffer
-// contents are replaced on every call, and each vertex array keeps its own index buffer.
+// contents are replaced on every call, and each vertex array keeps its own index buffer. Once the
+// tube views exist, each uploaded mesh's views are rebuilt with it.
 void uploadMeshes();
 // The same for the meshes flagged only.
 void uploadMeshes(bool torusChanged, bool flatKnotChanged, bool smoothKnotChanged);
+
+// Makes the tube views (their shader program and the lines of all three meshes) unless they
+// exist: called when a view is first turned on, so that a run that never shows one creates
+// nothing for them. A shader failure is logged and the views then draw nothing.
+void prepareTubeViews();
 
 // Reads the window and framebuffer sizes from GLFW into appState and sets the viewport to the
 // whole framebuffer. The first step of both projections.
@@ -34,13 +40,19 @@ void refreshSizesAndViewport();
 // near 0.1, far 100.
 void applySceneProjection();
 
-// Clears, draws the three places (flat knot left, smooth knot middle, textured smooth knot
-// right, the translucent torus over the first two while showTorus), then the overlay and the
-// parameter panel while it is shown, then swaps.
-void drawFrame();
+// GL state of fill mode 0 filled (depth test and culling on), 1 lines, 2 points (both off).
+// The polygon mode is global: it applies to the overlay's glyph quads as well.
+void applyFillMode(int mode);
 
-// Deletes every mesh buffer, vertex array and the grid texture, leaving their names 0. The scene
-// program stays.
+// Clears and draws the three places: flat knot left, smooth knot middle, textured smooth knot
+// right, and the translucent torus over the first two while showTorus; of each mesh the lit
+// surface and the tube views that appState.views asks for, the views after every surface so that
+// they are depth-tested against the whole scene. Leaves program 0, vertex array 0 and texture 0
+// bound. With the surfaces only (the start) it draws what it always has and nothing more.
+void drawScene();
+
+// Deletes every mesh buffer, vertex array and the grid texture, leaving their names 0, and the
+// tube views' objects. The scene program stays.
 void releaseGlObjects();
 
 } // namespace trefoil

@@ -1,0 +1,114 @@
+#include <trefoilknots/app/Screenshot.h>
+
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/image/Png.h>
+
+#include <glad/gl.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace trefoil {
+
+namespace {
+
+bool requested = false;
+std::string lastResult;
+
+// Enough for any folder of files a user keeps; a full folder is reported rather than searched
+// for ever.
+constexpr int MOST_NUMBERS = 100000;
+
+std::string numberedName(const std::string& folder, int number) {
+    char name[32];
+    std::snprintf(name, sizeof name, "knots-%03d.png", number);
+    if (folder.empty()) {
+        return name;
+    }
+    return folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+} // namespace
+
+void requestScreenshot() {
+    requested = true;
+}
+
+const std::string& lastScreenshotResult() {
+    return lastResult;
+}
+
+bool saveScreenshot(const std::string& folder, int width, int height,
+                    const std::vector<unsigned char>& pixels, std::string& fileName,
+                    std::string& error) {
+    for (int number = 1; number <= MOST_NUMBERS; ++number) {
+        const std::string name = numberedName(folder, number);
+        // O_EXCL takes the name or fails: a file that exists, made by anyone, is never touched.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            error = "cannot create " + name + ": " + std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
+        Png png;
+        if (!png.save(name.c_str(), width, height, 4, pixels.data())) {
+            error = name + ": " + png.getErrorMessage();
+            if (!png.getFileError().empty()) {
+                error += " " + png.getFileError();
+            }
+            ::unlink(name.c_str()); // the empty file that held the name
+            return false;
+        }
+        fileName = name;
+        return true;
+    }
+    error = "every name up to " + numberedName(folder, MOST_NUMBERS) + " is taken";
+    return false;
+}
+
+void takeRequestedScreenshot() {
+    if (!requested) {
+        return;
+    }
+    requested = false;
+    const int width = appState.framebufferWidth;
+    const int height = appState.framebufferHeight;
+    if (width <= 0 || height <= 0) {
+        lastResult = "Failed to save a screenshot: the window has no pixels";
+        std::printf("[ERROR] %s\n", lastResult.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+    std::vector<unsigned char> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 4); // RGBA rows are always whole words
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    // GL counts rows from the bottom, PNG from the top; the window shows no alpha.
+    std::vector<unsigned char> pixels(bottomUp.size());
+    for (int y = 0; y < height; ++y) {
+        const unsigned char* from = &bottomUp[rowBytes * static_cast<std::size_t>(height - 1 - y)];
+        unsigned char* to = &pixels[rowBytes * static_cast<std::size_t>(y)];
+        std::memcpy(to, from, rowBytes);
+        for (std::size_t x = 3; x < rowBytes; x += 4) {
+            to[x] = 255;
+        }
+    }
+    std::string fileName;
+    std::string error;
+    if (saveScreenshot("", width, height, pixels, fileName, error)) {
+        lastResult = "Saved a screenshot: " + fileName;
+        std::printf("%s\n", lastResult.c_str());
+    } else {
+        lastResult = "Failed to save a screenshot: " + error;
+        std::printf("[ERROR] %s\n", lastResult.c_str());
+    }
+    std::fflush(stdout);
+}
+
+} // namespace trefoil
