@@ -190,6 +190,9 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
     OwnedHandle existing(CreateFileW(target.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
                                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     const bool exists = existing.valid();
+    if (!exists && GetLastError() == ERROR_PATH_NOT_FOUND) {
+        return FileResult(Step::OpenFolder, ENOENT); // as POSIX finds it: the folder is missing
+    }
     if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
         const FileResult refused = failed(Step::Open);
         // Windows denies a folder; it is a folder all the same, as POSIX says.

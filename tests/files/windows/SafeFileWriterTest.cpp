@@ -116,7 +116,7 @@ TEST_F(SafeFileWriterTest, RefusalsChangeNothing) {
         {"a read-only file", utf8(readOnly), Step::Open, EACCES},
         {"a file held open without sharing", utf8(exclusive), Step::Open, EBUSY},
         {"a folder", utf8(folder / "folder.png"), Step::Open, EISDIR},
-        {"a missing folder", utf8(folder / "missing" / "x.png"), Step::Open, ENOENT},
+        {"a missing folder", utf8(folder / "missing" / "x.png"), Step::OpenFolder, ENOENT},
         {"a name ending in a separator", utf8(folder) + "\\", Step::Arguments, EISDIR},
         {"a name that is not UTF-8", utf8(folder) + "\\\xff\xfe.png", Step::Arguments, EINVAL},
         {"an empty name", "", Step::Arguments, EINVAL},

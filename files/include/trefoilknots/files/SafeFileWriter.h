@@ -75,7 +75,7 @@ namespace trefoil {
 // - A file with more than one name, a device (NUL) or a pipe: written in place; a disk file
 //   first grows to the new size (Reserve on a full disk, the old bytes kept).
 // - A read-only file, one we may not write, one held open without sharing (Open, EBUSY), a
-//   folder (Open, EISDIR), a missing folder (Open, ENOENT): refused, nothing is changed or
+//   folder (Open, EISDIR), a missing folder (OpenFolder, ENOENT): refused, nothing is changed or
 //   created. A file open elsewhere without sharing its deletion cannot be replaced: Publish
 //   fails and the new file is removed again.
 // There is no file-size signal: ignoreFileSizeSignal does nothing.
