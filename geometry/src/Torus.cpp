@@ -14,8 +14,6 @@ namespace {
 // The floats nearest to 2*pi and pi, as in the knot.
 constexpr float TWO_PI = 6.2831855f;
 constexpr float PI = 3.1415927f;
-// Face normals of quads whose edge cross product is this short or shorter are set to zero.
-constexpr float MIN_FACE_AREA = 0.000001f;
 } // namespace
 
 Torus::Torus(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth,
@@ -202,7 +200,7 @@ void Torus::buildVerticesFlat() {
             addTexCoord(c4[3], c4[4]);
             const Vector3 normal =
                 computeFaceNormal(Vector3(c1[0], c1[1], c1[2]), Vector3(c2[0], c2[1], c2[2]),
-                                  Vector3(c3[0], c3[1], c3[2]));
+                                  Vector3(c3[0], c3[1], c3[2]), Vector3(c4[0], c4[1], c4[2]));
             for (int k = 0; k < 4; ++k)
                 addNormal(normal.x, normal.y, normal.z);
             addIndices(base, base + 1, base + 2);
@@ -215,14 +213,14 @@ void Torus::buildVerticesFlat() {
     }
 }
 
-Vector3 Torus::computeFaceNormal(const Vector3& v1, const Vector3& v2, const Vector3& v3) {
-    // A quad too small to have a direction gets no normal at all, so that a very thin torus
-    // does not show random facets.
-    const Vector3 normal = (v2 - v1).cross(v3 - v1);
-    const float length = normal.length();
-    if (length > MIN_FACE_AREA)
-        return normal * (1.0f / length);
-    return Vector3(0.0f, 0.0f, 0.0f);
+Vector3 Torus::computeFaceNormal(const Vector3& c1, const Vector3& c2, const Vector3& c3,
+                                 const Vector3& c4) {
+    // Corners rounded to floats can fall on one line where the tube is thin next to its
+    // distance from the origin; the quad's other triangle may still have a direction.
+    const Vector3 normal = Vector3::faceNormal(c1, c2, c3);
+    if (normal.x != 0.0f || normal.y != 0.0f || normal.z != 0.0f)
+        return normal;
+    return Vector3::faceNormal(c3, c2, c4);
 }
 
 void Torus::buildInterleavedVertices() {

@@ -35,9 +35,20 @@ void placeInFrame(const Vector3 origin, const Vector3 tangent, const Vector3* in
     }
 }
 
-// The unit normal of the face whose corners C1, C2, C3 run counter-clockwise seen from outside.
-Vector3 computeFaceNormal(const Vector3& c1, const Vector3& c2, const Vector3& c3) {
-    return (c2 - c1).cross(c3 - c1).normalize();
+bool isZero(const Vector3& v) {
+    return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f;
+}
+
+// The unit normal of the quad c1 c2 c3 c4 (its first triangle c1 c2 c3 counter-clockwise seen
+// from outside) around the path from p1 to p3. A tube thin next to its distance from the origin
+// has neighbouring points that round together, so the triangle can be a line; then the
+// direction from the path to the quad, which the tube's width keeps clear of zero.
+Vector3 computeFaceNormal(const Vector3& c1, const Vector3& c2, const Vector3& c3,
+                          const Vector3& c4, const Vector3& p1, const Vector3& p3) {
+    const Vector3 normal = Vector3::faceNormal(c1, c2, c3);
+    if (!isZero(normal))
+        return normal;
+    return ((c1 - p1) + (c2 - p1) + (c3 - p3) + (c4 - p3)).normalize();
 }
 
 void put(float* list, std::size_t vertex, const Vector3& value) {
@@ -394,7 +405,9 @@ void TrefoilKnot::buildVerticesFlat() {
             const float t2 = (float)(i + 1) / (float)m;
             const std::size_t c1 = (std::size_t)k * ringSize + (std::size_t)i;
             const std::size_t c3 = c1 + ringSize;
-            const Vector3 normal = computeFaceNormal(rings[c1], rings[c1 + 1], rings[c3]);
+            const Vector3 normal =
+                computeFaceNormal(rings[c1], rings[c1 + 1], rings[c3], rings[c3 + 1],
+                                  pathPoints[(std::size_t)k], pathPoints[(std::size_t)k + 1]);
             const std::size_t quad = (std::size_t)k * m + (std::size_t)i;
             const std::size_t b = quad * 4;
             put(vertices.data(), b, rings[c1]);

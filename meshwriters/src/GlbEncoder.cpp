@@ -4,7 +4,9 @@
 
 #include <array>
 #include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <stdexcept>
 
 namespace trefoil {
 
@@ -45,14 +47,32 @@ std::string plainName(const std::string& name) {
     return plain;
 }
 
+std::uint64_t paddedTo4(std::uint64_t size) {
+    return (size + 3) / 4 * 4;
+}
+
 } // namespace
+
+std::uint64_t GlbEncoder::fileSize(std::uint64_t jsonBytes, std::uint64_t vertexCount,
+                                   std::uint64_t indexCount) {
+    // The header, then each chunk's length and type words before its padded contents.
+    const std::uint64_t binBytes = 32 * vertexCount + 4 * indexCount;
+    return 12 + 8 + paddedTo4(jsonBytes) + 8 + paddedTo4(binBytes);
+}
 
 std::vector<unsigned char> GlbEncoder::encode(const MeshView& mesh, const std::string& name) {
     const unsigned int n = mesh.vertexCount;
-    const std::size_t positionBytes = 12u * n, normalBytes = 12u * n, texCoordBytes = 8u * n;
-    const std::size_t indexBytes = 4u * mesh.indexCount;
+    const std::size_t positionBytes = std::size_t{12} * n, normalBytes = positionBytes;
+    const std::size_t texCoordBytes = std::size_t{8} * n;
+    const std::size_t indexBytes = std::size_t{4} * mesh.indexCount;
     const std::size_t binBytes = positionBytes + normalBytes + texCoordBytes + indexBytes;
     const MeshView::Box box = mesh.bounds();
+    // JSON has no words for NaN or infinity, and the bounds must hold every position: one that
+    // is not finite would make the file unreadable or its bounds false. Each position is
+    // looked at, as a NaN never enters a minimum or maximum.
+    for (std::size_t i = 0; i < std::size_t{3} * n; ++i)
+        if (!std::isfinite(mesh.positions[i]))
+            throw std::invalid_argument("a GLB file needs finite positions for its bounds");
 
     auto view = [](std::size_t offset, std::size_t length, int target) {
         return "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
@@ -90,8 +110,14 @@ std::vector<unsigned char> GlbEncoder::encode(const MeshView& mesh, const std::s
         view(positionBytes + normalBytes + texCoordBytes, indexBytes, ELEMENT_ARRAY_BUFFER) +
         "],\"buffers\":[{\"byteLength\":" + std::to_string(binBytes) + "}]}";
 
+    // Every length below is written in 32 bits: refuse before they could wrap.
+    const std::uint64_t total = fileSize(json.size(), n, mesh.indexCount);
+    if (total > MOST_BYTES)
+        throw std::length_error("a GLB file holds at most " + std::to_string(MOST_BYTES) +
+                                " bytes, and this mesh needs " + std::to_string(total));
+
     LittleEndianBytes out;
-    out.reserve(12 + 8 + json.size() + 3 + 8 + binBytes + 3);
+    out.reserve(total);
     out.putU32(GLB_MAGIC);
     out.putU32(2);
     out.putU32(0); // total length, patched below

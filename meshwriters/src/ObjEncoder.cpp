@@ -2,28 +2,37 @@
 
 #include <charconv>
 #include <string>
+#include <string_view>
 
 namespace trefoil {
 
 namespace {
 
-void appendFloats(std::string& text, const char* tag, const float* values, int count) {
-    text += tag;
+// The text goes straight into the bytes returned: building a string first and copying it
+// would hold the largest of the formats twice at the peak.
+void append(std::vector<unsigned char>& text, std::string_view piece) {
+    text.insert(text.end(), piece.begin(), piece.end());
+}
+
+void appendFloats(std::vector<unsigned char>& text, const char* tag, const float* values,
+                  int count) {
+    append(text, tag);
     for (int i = 0; i < count; ++i) {
         char number[32];
-        const auto end = std::to_chars(number, number + sizeof number, values[i]).ptr;
-        text += ' ';
-        text.append(number, end);
+        number[0] = ' ';
+        const auto end = std::to_chars(number + 1, number + sizeof number, values[i]).ptr;
+        append(text, {number, static_cast<std::size_t>(end - number)});
     }
-    text += '\n';
+    text.push_back('\n');
 }
 
 } // namespace
 
 std::vector<unsigned char> ObjEncoder::encode(const MeshView& mesh) {
-    std::string text = "# meshgen: " + std::to_string(mesh.vertexCount) + " vertices, " +
-                       std::to_string(mesh.triangleCount()) + " triangles\n";
-    text.reserve(text.size() + mesh.vertexCount * 110u + mesh.triangleCount() * 60u);
+    std::vector<unsigned char> text;
+    text.reserve(64 + mesh.vertexCount * std::size_t{110} + mesh.triangleCount() * std::size_t{60});
+    append(text, "# meshgen: " + std::to_string(mesh.vertexCount) + " vertices, " +
+                     std::to_string(mesh.triangleCount()) + " triangles\n");
     for (unsigned int i = 0; i < mesh.vertexCount; ++i)
         appendFloats(text, "v", mesh.positions + 3 * i, 3);
     for (unsigned int i = 0; i < mesh.vertexCount; ++i)
@@ -31,14 +40,14 @@ std::vector<unsigned char> ObjEncoder::encode(const MeshView& mesh) {
     for (unsigned int i = 0; i < mesh.vertexCount; ++i)
         appendFloats(text, "vn", mesh.normals + 3 * i, 3);
     for (unsigned int t = 0; t < mesh.triangleCount(); ++t) {
-        text += 'f';
+        text.push_back('f');
         for (int corner = 0; corner < 3; ++corner) {
             const std::string number = std::to_string(mesh.indices[3 * t + corner] + 1ull);
-            text += ' ' + number + '/' + number + '/' + number;
+            append(text, ' ' + number + '/' + number + '/' + number);
         }
-        text += '\n';
+        text.push_back('\n');
     }
-    return std::vector<unsigned char>(text.begin(), text.end());
+    return text;
 }
 
 } // namespace trefoil

@@ -292,9 +292,17 @@ TEST(PanelSettingsTest, SceneValuesAndTheLeavesKeyFollow) {
     }
 }
 
-// A typed value that is not finite, or a finite radius whose mesh would not be (1e30 as a knot's
-// major radius squares past the float range in the normals), leaves the mesh and the scene as
-// they were; a radius whose mesh stays finite is taken.
+// Every coordinate, normal and texture coordinate of the mesh is finite.
+template <typename Mesh> bool isFinite(const Mesh& mesh) {
+    const float* v = mesh.getInterleavedVertices();
+    return std::all_of(v, v + mesh.getInterleavedVertexSize() / sizeof(float),
+                       [](float f) { return std::isfinite(f); });
+}
+
+// A typed value that is not finite, or a finite radius outside the range in which the mesh class
+// keeps its mesh finite (1e30 as a knot's major radius squares past the float range in the
+// normals; meshgen refuses the same), leaves the mesh and the scene as they were; a radius
+// inside it is taken.
 TEST(PanelSettingsTest, TypedValuesKeepTheMeshesAndTheSceneFinite) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
@@ -304,10 +312,10 @@ TEST(PanelSettingsTest, TypedValuesKeepTheMeshesAndTheSceneFinite) {
         bool torusTaken;   // major or minor radius
     };
     const Case cases[] = {
-        {inf, {false, false, false}, false}, {-inf, {false, false, false}, false},
-        {nan, {false, false, false}, false}, {-1, {false, false, false}, false},
-        {1e30f, {false, false, true}, true}, {3e38f, {false, false, false}, true},
-        {1000, {true, true, true}, true},    {0.01f, {true, true, true}, true},
+        {inf, {false, false, false}, false},   {-inf, {false, false, false}, false},
+        {nan, {false, false, false}, false},   {-1, {false, false, false}, false},
+        {1e30f, {false, false, false}, false}, {3e38f, {false, false, false}, false},
+        {1000, {true, true, true}, true},      {0.01f, {true, true, true}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.radius);
@@ -322,8 +330,8 @@ TEST(PanelSettingsTest, TypedValuesKeepTheMeshesAndTheSceneFinite) {
             *knotRadii[field] = c.radius;
             (field == 0 ? wanted.torus.majorRadius : wanted.torus.minorRadius) = c.radius;
             scene.apply(wanted);
-            EXPECT_TRUE(panel_detail::isFinite(scene.smooth));
-            EXPECT_TRUE(panel_detail::isFinite(scene.torus));
+            EXPECT_TRUE(isFinite(scene.smooth));
+            EXPECT_TRUE(isFinite(scene.torus));
             EXPECT_EQ(verticesOf(scene.smooth) != smoothBefore, c.knotTaken[field]);
             EXPECT_EQ(scene.capture().smoothKnot == wanted.smoothKnot, c.knotTaken[field]);
             if (field < 2) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace trefoil;
@@ -128,15 +129,18 @@ TEST(Torus, SetRaisesCountsAndTwoSidesLieFlat) {
         EXPECT_NEAR(lists.vertices[3 * v + 2], 0.0f, 1e-6f) << "vertex " << v;
 }
 
-TEST(Torus, FlatQuadTooSmallForANormalGetsZero) {
-    // A very thin tube: every quad's edge cross product is shorter than 0.000001.
-    const Torus thin(1, 0.00001f, 36, 18, false, 3);
-    expectConsistent(thin);
-    const MeshLists lists = copyLists(thin);
-    unsigned int nonZero = 0;
-    for (float value : lists.normals)
-        nonZero += value != 0.0f;
-    EXPECT_EQ(nonZero, 0u);
+TEST(Torus, FlatNormalsAreUnitAtEveryScale) {
+    // Quads whose edge cross products are far shorter than 1e-6 (a thin tube, a small torus),
+    // or whose squared lengths overflow in single precision (a huge one).
+    for (const auto& [major, minor] :
+         {std::pair{1.0f, 1e-5f}, {1e-3f, 5e-4f}, {3e10f, 1.5e10f}, {1e17f, 1e16f}}) {
+        SCOPED_TRACE(testing::Message() << major << " " << minor);
+        const Torus torus(major, minor, 36, 18, false, 3);
+        expectConsistent(torus);
+        const MeshLists lists = copyLists(torus);
+        for (unsigned int v = 0; v < lists.vertexCount(); ++v)
+            ASSERT_NEAR(lists.normal(v).length(), 1.0f, 1e-5f) << "vertex " << v;
+    }
 
     // A normal tube: every face normal has unit length, the same on its quad's four vertices.
     const MeshLists normal = copyLists(Torus(1, 0.5f, 36, 18, false, 3));

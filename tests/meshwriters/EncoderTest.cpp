@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -157,10 +158,21 @@ TEST(StlEncoderTest, TrianglesInWindingOrderWithOutwardUnitNormals) {
     }
 }
 
-TEST(StlEncoderTest, DegenerateTriangleGetsZeroNormal) {
+// A triangle with no area of its own faces where its vertices do; zero only when they face
+// nowhere.
+TEST(StlEncoderTest, DegenerateTriangleGetsItsVerticesNormal) {
     Tetrahedron mesh;
     mesh.indices = {0, 1, 1};
-    const std::vector<unsigned char> bytes = StlEncoder::encode(mesh.view());
+    std::vector<unsigned char> bytes = StlEncoder::encode(mesh.view());
+    ASSERT_EQ(bytes.size(), 84u + 50);
+    // (0, 0, 1) + 2 (1, 0, 0), normalised.
+    EXPECT_FLOAT_EQ(f32(bytes, 84), 2 / std::sqrt(5.0f));
+    EXPECT_EQ(f32(bytes, 88), 0.0f);
+    EXPECT_FLOAT_EQ(f32(bytes, 92), 1 / std::sqrt(5.0f));
+
+    mesh.indices = {1, 1, 1};
+    mesh.normals[3] = 0;
+    bytes = StlEncoder::encode(mesh.view());
     ASSERT_EQ(bytes.size(), 84u + 50);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(f32(bytes, 84 + 4 * c), 0.0f);
@@ -204,6 +216,30 @@ TEST(GlbEncoderTest, ChunksAlignedAndBinaryInTheOrderTheJsonStates) {
     }
     for (std::size_t i = 0; i < 8; ++i)
         EXPECT_EQ(f32(bytes, data + 96 + 4 * i), mesh.texCoords[i]);
+}
+
+// The 32-bit lengths: the size is counted in 64 bits and a file over 4 GiB is refused before
+// any length is written, shown without a 4 GiB buffer.
+TEST(GlbEncoderTest, RefusesAFileItsLengthsCannotHold) {
+    const Tetrahedron mesh;
+    const std::vector<unsigned char> bytes = GlbEncoder::encode(mesh.view(), "t");
+    EXPECT_EQ(GlbEncoder::fileSize(u32(bytes, 12), 4, 12), bytes.size());
+    EXPECT_EQ(GlbEncoder::fileSize(1, 0, 0), 12u + 8 + 4 + 8);
+
+    // A smooth torus of 1,200,000 sectors and 64 sides: 4.3 GB, whose length would wrap.
+    const std::uint64_t vertices = 1200001ull * 65, indices = 6ull * 1200000 * 64;
+    EXPECT_GT(GlbEncoder::fileSize(1000, vertices, indices), GlbEncoder::MOST_BYTES);
+    // The largest file: exactly 2^32 - 1 bytes cannot be reached with 4-byte padding; 2^32 - 4
+    // can, and one index more cannot.
+    const std::uint64_t fits = (GlbEncoder::MOST_BYTES - 3 - 12 - 8 - 4 - 8) / 4;
+    EXPECT_LE(GlbEncoder::fileSize(4, 0, fits), GlbEncoder::MOST_BYTES);
+    EXPECT_GT(GlbEncoder::fileSize(4, 0, fits + 1), GlbEncoder::MOST_BYTES);
+
+    // The encoder checks before it reads a single index: a view that claims 2^32 - 1 of them
+    // (over a list of 12) is refused, not read past.
+    MeshView huge = mesh.view();
+    huge.indexCount = 0xFFFFFFFFu;
+    EXPECT_THROW(GlbEncoder::encode(huge, "t"), std::length_error);
 }
 
 } // namespace

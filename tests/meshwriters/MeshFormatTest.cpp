@@ -35,7 +35,8 @@ TEST(MeshFormatTest, EncodeIsTheFormatsEncoder) {
     const std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1};
     const std::vector<float> texCoords = {0, 0, 1, 0, 0, 1};
     const std::vector<unsigned int> indices = {0, 1, 2};
-    const MeshView mesh{positions.data(), normals.data(), texCoords.data(), 3, indices.data(), 3};
+    const MeshView mesh{
+        positions.data(), normals.data(), texCoords.data(), 3, indices.data(), 3, {}};
     EXPECT_EQ(encode(MeshFormat::Obj, mesh, "a"), ObjEncoder::encode(mesh));
     EXPECT_EQ(encode(MeshFormat::Ply, mesh, "a"), PlyEncoder::encode(mesh));
     EXPECT_EQ(encode(MeshFormat::Stl, mesh, "a"), StlEncoder::encode(mesh));

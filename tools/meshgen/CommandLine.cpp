@@ -12,8 +12,11 @@ namespace trefoil {
 
 namespace {
 
-// The index lists are 32-bit: 6 indices per quad must stay countable.
-constexpr long long MOST_QUADS = 0xFFFFFFFFll / 6;
+// The memory bound: a flat OBJ, the largest of the formats, peaks at about 800 bytes per quad
+// (the mesh's lists, then the text), so this many quads stay within about 3.5 GB. Far below the
+// 32-bit index lists' own bound, 6 indices per quad.
+constexpr long long MOST_QUADS = 4000000;
+constexpr const char* MEMORY_BOUND = "3.5 GB";
 
 // What an option takes and where it goes. Counts carry their least value for each shape.
 struct Option {
@@ -116,6 +119,18 @@ std::string usageText() {
            "  -o FILE        the file to write (what a failure leaves: see below)\n"
            "  --help         show this text\n"
            "\n"
+           "Sizes: --sectors times --sides at most " +
+           shown((int)MOST_QUADS) + ", so that the mesh and its file fit in about\n" +
+           MEMORY_BOUND +
+           " of memory; a knot's --major + --minor + --tube (a torus's --major + --minor)\n"
+           "at most " +
+           shown(TrefoilKnot::MOST_EXTENT) +
+           ", so that every coordinate and its square stay finite; a knot's\n"
+           "--tube (a torus's --minor) at least " +
+           shown(TrefoilKnot::LEAST_TUBE_SHARE) +
+           " of that sum, so that every normal has\n"
+           "a direction.\n"
+           "\n"
            "The format comes from the extension of FILE:\n"
            "  .obj  Wavefront OBJ: positions, normals, texture coordinates, 1-based faces\n"
            "  .ply  PLY, binary little endian, with normals and texture coordinates\n"
@@ -125,7 +140,9 @@ std::string usageText() {
            "\n"
            "A knot's STL (at least 3 sides) is watertight once equal positions are merged: every\n"
            "edge is shared by exactly two triangles, the triangles are consistently oriented\n"
-           "and the enclosed volume is positive (negative with --inside-out).\n"
+           "and the enclosed volume is positive (negative with --inside-out). Not where the tube\n"
+           "meets itself: a planar curve, such as 2 leaves with equal radii, collapses onto\n"
+           "itself, and many leaves (or a tube thick next to the radii) make it cross itself.\n"
            "\n"
            "Writing FILE (a symbolic link is followed, and its target written):\n"
            "  a new file, or a regular file with one link in a folder meshgen may write, is\n"
@@ -136,8 +153,9 @@ std::string usageText() {
            "    failure (an I/O error, a kill) leaves it partly written;\n"
            "  a device or a FIFO is written as it is.\n"
            "\n"
-           "Exit status: 0 when the file was written, 2 on a usage error, 1 when the file\n"
-           "could not be written (with the reason, e.g. \"File too large\").\n";
+           "Exit status: 0 when the file was written, 2 on a usage error, 1 when the mesh did\n"
+           "not fit in memory or the file could not be written (with the reason, e.g. \"File\n"
+           "too large\").\n";
 }
 
 } // namespace
@@ -222,7 +240,20 @@ CommandLine CommandLine::parse(int argc, const char* const* argv) {
 
     if (static_cast<long long>(command.sectorCount) * command.sideCount > MOST_QUADS)
         return fail("--sectors times --sides must be at most " + std::to_string(MOST_QUADS) +
-                    ", so that the indices can be counted in 32 bits");
+                    ", so that the mesh and its file fit in about " + MEMORY_BOUND + " of memory");
+    // The mesh class's own finite range decides; the two bounds only choose the message.
+    const float R = command.majorRadius, r = command.minorRadius, t = command.tubeRadius;
+    if (knot ? !TrefoilKnot::inFiniteRange(R, r, t) : !Torus::inFiniteRange(R, r)) {
+        const double extent = knot ? TrefoilKnot::extentOf(R, r, t) : Torus::extentOf(R, r);
+        const char* sum = knot ? "--major + --minor + --tube" : "--major + --minor";
+        const float mostExtent = knot ? TrefoilKnot::MOST_EXTENT : Torus::MOST_EXTENT;
+        if (extent > mostExtent)
+            return fail(std::string(sum) + " must be at most " + shown(mostExtent) +
+                        ", so that every coordinate stays finite");
+        const float leastShare = knot ? TrefoilKnot::LEAST_TUBE_SHARE : Torus::LEAST_TUBE_SHARE;
+        return fail(std::string(knot ? "--tube" : "--minor") + " must be at least " +
+                    shown(leastShare) + " times " + sum + ", so that every normal has a direction");
+    }
     if (command.output.empty())
         return fail("missing -o FILE");
     const std::optional<MeshFormat> format = formatFromFileName(command.output);

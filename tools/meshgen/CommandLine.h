@@ -18,7 +18,9 @@ namespace trefoil {
 // > 0; a knot has at least 2 leaves, 18 sectors and 2 sides, a torus at least 3 sectors and 2
 // sides); a value the class would raise or ignore is refused rather than changed. --tube,
 // --leaves and --transform are for the knot only. The format comes from FILE's extension, in
-// any case.
+// any case. Sizes are refused where the mesh would not be finite or would not fit in memory: at
+// most 4,000,000 quads, the radii's sum at most the mesh class's MOST_EXTENT and the tube's
+// radius (a torus's minor radius) at least LEAST_TUBE_SHARE of it.
 class CommandLine {
 public:
     enum class Shape { Knot, Torus };

@@ -2,7 +2,9 @@
 #include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
+#include <exception>
 #include <iostream>
+#include <new>
 #include <vector>
 
 using namespace trefoil;
@@ -20,17 +22,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const CommandLine::Mesh mesh(command);
-    const MeshView view = mesh.view();
-    const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
-    const FileResult written =
-        SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size());
-    if (!written) {
-        std::cerr << "meshgen: cannot write '" << command.output << "': " << written.errorText()
-                  << "\n";
+    try {
+        const CommandLine::Mesh mesh(command);
+        const MeshView view = mesh.view();
+        const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
+        const FileResult written =
+            SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size());
+        if (!written) {
+            std::cerr << "meshgen: cannot write '" << command.output << "': " << written.errorText()
+                      << "\n";
+            return 1;
+        }
+        std::cout << "meshgen: wrote '" << command.output << "': " << mesh.name() << ", "
+                  << view.vertexCount << " vertices, " << view.triangleCount() << " triangles\n";
+    } catch (const std::bad_alloc&) {
+        std::cerr << "meshgen: not enough memory for this mesh; '" << command.output
+                  << "' was not written\n";
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "meshgen: " << error.what() << "; '" << command.output
+                  << "' was not written\n";
         return 1;
     }
-    std::cout << "meshgen: wrote '" << command.output << "': " << mesh.name() << ", "
-              << view.vertexCount << " vertices, " << view.triangleCount() << " triangles\n";
     return 0;
 }

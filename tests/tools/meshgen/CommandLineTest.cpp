@@ -80,6 +80,20 @@ TEST(CommandLineTest, FormatComesFromTheExtension) {
     }
 }
 
+// The bounds themselves are accepted.
+TEST(CommandLineTest, SizesUpToTheBoundsAreAccepted) {
+    for (const auto& args : std::vector<std::vector<const char*>>{
+             {"knot", "--sectors", "1000000", "--sides", "4", "-o", "a.stl"},
+             {"knot", "--sectors", "400000", "--sides", "3", "-o", "a.stl"},
+             {"knot", "--major", "5e17", "--minor", "3e17", "--tube", "2e17", "-o", "a.stl"},
+             {"torus", "--major", "5e17", "--minor", "5e17", "-o", "a.stl"},
+             {"knot", "--tube", "1e-6", "-o", "a.stl"},
+             {"torus", "--minor", "6e-7", "-o", "a.stl"},
+             {"torus", "--major", "3e10", "--minor", "1.5e10", "-o", "a.stl"},
+         })
+        EXPECT_EQ(parse(args).error, "") << args[1] << " " << args[2];
+}
+
 TEST(CommandLineTest, HelpWinsOverEverything) {
     for (const auto& args : std::vector<std::vector<const char*>>{
              {"--help"}, {"knot", "--help"}, {"cube", "--sectors", "1", "--help"}}) {
@@ -135,8 +149,30 @@ TEST(CommandLineTest, UsageErrorsSayWhatWasWrong) {
         {{"torus", "--leaves", "4", "-o", "a.obj"}, "--leaves applies to a knot only"},
         {{"torus", "--transform", "-o", "a.obj"}, "--transform applies to a knot only"},
         {{"knot", "--sectors", "100000", "--sides", "100000", "-o", "a.obj"},
-         "--sectors times --sides must be at most 715827882, so that the indices can be counted "
-         "in 32 bits"},
+         "--sectors times --sides must be at most 4000000, so that the mesh and its file fit in "
+         "about 3.5 GB of memory"},
+        {{"torus", "--sectors", "1000001", "--sides", "4", "-o", "a.obj"},
+         "--sectors times --sides must be at most 4000000, so that the mesh and its file fit in "
+         "about 3.5 GB of memory"},
+        {{"knot", "--major", "1e21", "-o", "a.obj"},
+         "--major + --minor + --tube must be at most 1e+18, so that every coordinate stays "
+         "finite"},
+        {{"knot", "--major", "1e30", "--minor", "5e29", "--tube", "2e29", "-o", "a.obj"},
+         "--major + --minor + --tube must be at most 1e+18, so that every coordinate stays "
+         "finite"},
+        // Each radius below the bound, their sum above it.
+        {{"knot", "--major", "6e17", "--minor", "3e17", "--tube", "2e17", "-o", "a.obj"},
+         "--major + --minor + --tube must be at most 1e+18, so that every coordinate stays "
+         "finite"},
+        // A sum that overflows in single precision.
+        {{"torus", "--major", "3e38", "--minor", "3e38", "-o", "a.obj"},
+         "--major + --minor must be at most 1e+18, so that every coordinate stays finite"},
+        {{"knot", "--tube", "7e-7", "-o", "a.obj"},
+         "--tube must be at least 5e-07 times --major + --minor + --tube, so that every normal "
+         "has a direction"},
+        {{"torus", "--minor", "4e-7", "-o", "a.obj"},
+         "--minor must be at least 5e-07 times --major + --minor, so that every normal has a "
+         "direction"},
         {{"knot", "-o", "mesh.fbx"},
          "cannot tell the format of 'mesh.fbx': the extension must be .obj, .ply, .stl or .glb"},
         {{"knot", "-o", "dir.obj/mesh"},

@@ -2,9 +2,12 @@
 
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
+#include <trefoilknots/meshwriters/MeshFormat.h>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -73,6 +76,61 @@ TEST(MeshBuildTest, BuildsTheMeshTheCommandLineNames) {
         EXPECT_EQ(got.texCoords, want.texCoords);
         EXPECT_EQ(got.indices, want.indices);
         EXPECT_EQ(mesh.name(), c.name);
+    }
+}
+
+// Across the sizes meshgen accepts, from its bounds to the scales where a fixed cut-off in the
+// normalisation (tiny meshes) or squared lengths overflowing in single precision (huge ones)
+// once broke the normals: every position finite, every normal of unit length, in the mesh and
+// in the STL's face normals.
+TEST(MeshBuildTest, FiniteWithUnitNormalsAcrossTheAcceptedRange) {
+    const std::vector<std::vector<const char*>> cases = {
+        {"knot", "--flat", "--major", "0.01", "--minor", "0.005", "--tube", "0.002"},
+        {"knot", "--major", "0.01", "--minor", "0.005", "--tube", "0.002"},
+        {"knot", "--flat", "--tube", "1e-6"},
+        {"knot", "--tube", "1e-6", "--transform"},
+        {"knot", "--flat", "--tube", "7.6e-7", "--sides", "64"},
+        {"knot", "--flat", "--major", "1e-15", "--minor", "5e-16", "--tube", "2e-16"},
+        {"knot", "--flat", "--major", "8e17", "--minor", "1e17", "--tube", "5e16"},
+        {"knot", "--major", "8e17", "--minor", "1e17", "--tube", "5e16", "--up", "y"},
+        {"torus", "--flat", "--major", "1e-3"},
+        {"torus", "--major", "1e-3"},
+        {"torus", "--major", "3e10", "--minor", "1.5e10"},
+        {"torus", "--flat", "--major", "3e10", "--minor", "1.5e10"},
+        {"torus", "--flat", "--minor", "5.1e-7", "--sides", "64"},
+        {"torus", "--flat", "--major", "5e17", "--minor", "5e17"},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> args = {"meshgen"};
+        args.insert(args.end(), c.begin(), c.end());
+        args.insert(args.end(), {"-o", "mesh.stl"});
+        std::string line;
+        for (const char* arg : c)
+            line += std::string(arg) + " ";
+        SCOPED_TRACE(line);
+        const CommandLine command = CommandLine::parse((int)args.size(), args.data());
+        ASSERT_EQ(command.error, "");
+        const CommandLine::Mesh mesh(command);
+        const MeshView view = mesh.view();
+
+        unsigned int notFinite = 0, notUnit = 0;
+        for (unsigned int i = 0; i < 3 * view.vertexCount; ++i)
+            notFinite += !std::isfinite(view.positions[i]);
+        for (unsigned int v = 0; v < view.vertexCount; ++v) {
+            const float* n = view.normals + 3 * v;
+            notUnit += !(std::fabs(Vector3(n[0], n[1], n[2]).length() - 1.0f) < 1e-5f);
+        }
+        EXPECT_EQ(notFinite, 0u);
+        EXPECT_EQ(notUnit, 0u) << "of " << view.vertexCount;
+
+        const std::vector<unsigned char> stl = encode(MeshFormat::Stl, view, mesh.name());
+        unsigned int notUnitFaces = 0;
+        for (std::size_t t = 0; t < view.triangleCount(); ++t) {
+            float n[3];
+            std::memcpy(n, &stl[84 + 50 * t], 12);
+            notUnitFaces += !(std::fabs(Vector3(n[0], n[1], n[2]).length() - 1.0f) < 1e-5f);
+        }
+        EXPECT_EQ(notUnitFaces, 0u) << "of " << view.triangleCount();
     }
 }
 

@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace trefoil;
@@ -34,7 +36,6 @@ MergedStl exportStl(std::vector<const char*> args) {
     const CommandLine::Mesh mesh(command);
     const std::vector<unsigned char> bytes = encode(command.format, mesh.view(), mesh.name());
 
-    std::map<std::array<std::uint32_t, 3>, unsigned int> numbers;
     std::uint32_t count = 0;
     if (bytes.size() >= 84)
         std::memcpy(&count, &bytes[80], 4);
@@ -43,20 +44,24 @@ MergedStl exportStl(std::vector<const char*> args) {
         ADD_FAILURE() << bytes.size() << " bytes for " << count << " triangles";
         return stl;
     }
-    for (std::uint32_t t = 0; t < count; ++t) {
-        std::array<unsigned int, 3> triangle;
-        for (int k = 0; k < 3; ++k) {
-            std::array<std::uint32_t, 3> bits;
-            std::memcpy(bits.data(), &bytes[84 + 50 * t + 12 + 12 * k], 12);
-            const auto [where, added] = numbers.emplace(bits, (unsigned int)stl.points.size());
-            if (added) {
-                std::array<float, 3> point;
-                std::memcpy(point.data(), bits.data(), 12);
-                stl.points.push_back(point);
-            }
-            triangle[k] = where->second;
+    // Corners sorted by their bits, so that equal positions become one number: a sort rather
+    // than a map, for the meshes of millions of triangles.
+    std::vector<std::pair<std::array<std::uint32_t, 3>, std::size_t>> corners(3ull * count);
+    for (std::size_t corner = 0; corner < corners.size(); ++corner) {
+        std::memcpy(corners[corner].first.data(),
+                    &bytes[84 + 50 * (corner / 3) + 12 + 12 * (corner % 3)], 12);
+        corners[corner].second = corner;
+    }
+    std::sort(corners.begin(), corners.end());
+    stl.triangles.resize(count);
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        if (i == 0 || corners[i].first != corners[i - 1].first) {
+            std::array<float, 3> point;
+            std::memcpy(point.data(), corners[i].first.data(), 12);
+            stl.points.push_back(point);
         }
-        stl.triangles.push_back(triangle);
+        const std::size_t corner = corners[i].second;
+        stl.triangles[corner / 3][corner % 3] = (unsigned int)stl.points.size() - 1;
     }
     return stl;
 }
@@ -88,6 +93,12 @@ TEST(WatertightTest, StlIsAClosedConsistentlyOrientedSurface) {
         {{"knot", "--inside-out"}, false},
         {{"torus"}, true},
         {{"torus", "--flat", "--sectors", "5", "--sides", "3", "--up", "y"}, true},
+        // Seam copies that differ by more than a distance tolerance could allow for: many
+        // sectors with few sides, and sizes far from 1. The copies are known by index.
+        {{"knot", "--sectors", "400000", "--sides", "3"}, true},
+        {{"knot", "--flat", "--sectors", "200000", "--sides", "18"}, true},
+        {{"knot", "--major", "4e17", "--minor", "2e17", "--tube", "1e17"}, true},
+        {{"torus", "--major", "3e10", "--minor", "1.5e10", "--flat"}, true},
     };
     for (const auto& c : cases) {
         std::string name;
@@ -98,18 +109,21 @@ TEST(WatertightTest, StlIsAClosedConsistentlyOrientedSurface) {
 
         // Each directed edge once and its reverse once: every edge has exactly two triangles,
         // and they traverse it in opposite directions, so their orientations agree.
-        std::map<std::pair<unsigned int, unsigned int>, int> directed;
+        std::vector<std::pair<unsigned int, unsigned int>> directed;
+        directed.reserve(3 * stl.triangles.size());
         unsigned int degenerate = 0;
         for (const auto& t : stl.triangles) {
             degenerate += t[0] == t[1] || t[1] == t[2] || t[2] == t[0];
             for (int k = 0; k < 3; ++k)
-                ++directed[{t[k], t[(k + 1) % 3]}];
+                directed.emplace_back(t[k], t[(k + 1) % 3]);
         }
         EXPECT_EQ(degenerate, 0u);
+        std::sort(directed.begin(), directed.end());
         unsigned int unmatched = 0, repeated = 0;
-        for (const auto& [edge, uses] : directed) {
-            repeated += uses != 1;
-            unmatched += !directed.count({edge.second, edge.first});
+        for (std::size_t i = 0; i < directed.size(); ++i) {
+            const auto& [from, to] = directed[i];
+            repeated += i > 0 && directed[i - 1] == directed[i];
+            unmatched += !std::binary_search(directed.begin(), directed.end(), std::pair{to, from});
         }
         EXPECT_EQ(repeated, 0u);
         EXPECT_EQ(unmatched, 0u);

@@ -10,6 +10,7 @@ lists.
 import argparse
 import os
 import re
+import resource
 import struct
 import subprocess
 import sys
@@ -23,6 +24,14 @@ CASES = [
     ["knot", "--leaves", "5", "--up", "y", "--inside-out"],
     ["torus"],
     ["torus", "--flat", "--up", "y", "--inside-out", "--sectors", "12", "--sides", "5"],
+]
+# Small meshes whose flat normals a fixed cut-off in the normalisation once left about 3e-7
+# long, which the glTF validator counts as errors. Not for assimp, whose own distance tolerances
+# join and split vertices of meshes this small.
+SMALL_CASES = [
+    ["knot", "--flat", "--major", "0.01", "--minor", "0.005", "--tube", "0.002"],
+    ["knot", "--flat", "--tube", "1e-6", "--sectors", "36"],
+    ["torus", "--flat", "--major", "1e-3"],
 ]
 
 failures = []
@@ -96,6 +105,8 @@ def check_cli(args, folder):
         if sorted(os.listdir(folder)) != before or os.listdir(blocked):
             fail("a failed write to %s left files: %s" % (path, sorted(os.listdir(folder))))
 
+    check_sizes(args, folder, run)
+
 
 def compare_assimp(name, mesh):
     """The counts assimp reads from file `name` against those of the class's mesh (a dump)."""
@@ -111,6 +122,54 @@ def compare_assimp(name, mesh):
         fail("assimp info %s: %s, the class has %s" % (name, got, want))
 
 
+def check_sizes(args, folder, run):
+    # Sizes whose mesh would not be finite: a usage error that names the bound, and no file.
+    for wrong, bound in ((["knot", "--major", "1e21"], "at most 1e+18"),
+                         (["knot", "--major", "1e30", "--minor", "5e29", "--tube", "2e29"], "at most 1e+18"),
+                         (["torus", "--minor", "1e-7"], "at least 5e-07"),
+                         (["knot", "--sectors", "1000001", "--sides", "4"], "at most 4000000")):
+        path = os.path.join(folder, "refused.obj")
+        result = run(*(wrong + ["-o", path]))
+        if result.returncode != 2 or bound not in result.stderr or os.path.exists(path):
+            fail("%s: exit %d, %r, want 2 naming the bound '%s'" % (wrong, result.returncode, result.stderr, bound))
+
+    if args.sanitized:
+        # The sanitizer's allocator reserves terabytes of address space at start and ends the
+        # program on a failed allocation instead of throwing, and its red zones change the
+        # peak: both checks below are for the optimised build, which the test command runs too.
+        print("memory checks: optimised build only")
+        return
+    if args.runner:
+        # An address-space limit and a peak measured on the runner (Wine) are the runner's own.
+        print("memory checks: this machine's own build only")
+        return
+
+    # An allocation failure is a message and status 1, not an abort: a mesh of 4 million quads
+    # (about 800 MB) under a 300 MB address space.
+    path = os.path.join(folder, "big.stl")
+    limit = 300 << 20
+    result = subprocess.run([args.meshgen, "knot", "--sectors", "1000000", "--sides", "4", "-o", path],
+                            capture_output=True, text=True,
+                            preexec_fn=lambda: resource.setrlimit(resource.RLIMIT_AS, (limit, limit)))
+    want = "meshgen: not enough memory for this mesh; '%s' was not written\n" % path
+    if result.returncode != 1 or result.stderr != want or os.path.exists(path):
+        fail("out of memory: exit %d, %r, want 1 and %r" % (result.returncode, result.stderr, want))
+
+    # The memory bound --help states, 3.5 GB for 4,000,000 quads, scaled to a sixteenth of the
+    # quads and measured on the largest format, a flat knot's OBJ; 20 MB for the program itself.
+    path = os.path.join(folder, "peak.obj")
+    child = subprocess.Popen([args.meshgen, "knot", "--flat", "--sectors", "25000", "--sides", "10",
+                              "-o", path], stdout=subprocess.DEVNULL)
+    _, status, usage = os.wait4(child.pid, 0)
+    child.returncode = os.waitstatus_to_exitcode(status)
+    peak, allowed = usage.ru_maxrss * 1024, 3.5e9 / 16 + 20e6
+    print("peak of a flat OBJ of 250,000 quads: %.0f MB (allowed %.0f MB)" % (peak / 1e6, allowed / 1e6))
+    if child.returncode != 0 or peak > allowed:
+        fail("a flat OBJ of 250,000 quads: exit %d, peak %.0f MB, over %.0f MB"
+             % (child.returncode, peak / 1e6, allowed / 1e6))
+    os.remove(path)
+
+
 def check_assimp(args, folder):
     for case in CASES:
         for extension in (".obj", ".ply", ".stl", ".glb"):
@@ -122,7 +181,7 @@ def check_assimp(args, folder):
 
 def check_gltf(args, folder):
     script = os.path.join(os.path.dirname(os.path.abspath(__file__)), "validate_gltf.js")
-    for case in CASES:
+    for case in CASES + SMALL_CASES:
         name, _ = export(args, case, ".glb", folder)
         if not name:
             continue
@@ -159,7 +218,7 @@ def compare_meshio(name, mesh):
 
 
 def check_meshio(args, folder):
-    for case in CASES:
+    for case in CASES + SMALL_CASES:
         for extension in (".obj", ".ply", ".stl"):
             name, mesh = export(args, case, extension, folder)
             if not name:
@@ -176,6 +235,7 @@ def main():
     # build): one word per --runner, in order.
     parser.add_argument("--runner", action="append", default=[])
     parser.add_argument("--node-modules")
+    parser.add_argument("--sanitized", action="store_true", help="meshgen is built with the sanitizers")
     args = parser.parse_args()
     if args.check == "gltf" and not os.path.isdir(os.path.join(args.node_modules or "", "gltf-validator")):
         print("FAIL: no gltf-validator in %s; scripts/install-node-tools.sh installs it" % args.node_modules)

@@ -61,8 +61,8 @@ public:
     // one rebuild at most: none when only the up axis or inside out differ (a turn of the
     // existing geometry), none at all when nothing differs. Writes the scene values into state
     // and keeps the N key's leaves count in step with the smooth knot, which the overlay shows.
-    // A radius is refused when the mesh it would give has a coordinate that is not finite (a
-    // radius of 1e30 overflows the normals), and the mesh is given back as it was.
+    // Radii outside the range in which their mesh class keeps every coordinate finite and every
+    // normal of unit length (the bound meshgen refuses too) leave that mesh as it was.
     template <typename Knot, typename Ring>
     AppliedChanges applyTo(Knot& flat, Knot& smooth, Ring& torus, AppState& state) const;
 
@@ -96,12 +96,6 @@ TorusSettings withinRanges(TorusSettings wanted, const TorusSettings& current);
 int acceptedChoice(int wanted, int current, int first, int last);
 // A typed angle or distance that is infinite or NaN leaves the current one.
 float acceptedFinite(float wanted, float current);
-// Every coordinate, normal and texture coordinate of the mesh is finite.
-template <typename Mesh> bool isFinite(const Mesh& mesh) {
-    const float* v = mesh.getInterleavedVertices();
-    return std::all_of(v, v + mesh.getInterleavedVertexSize() / sizeof(float),
-                       [](float f) { return std::isfinite(f); });
-}
 } // namespace panel_detail
 
 template <typename Knot> KnotSettings PanelSettings::knotOf(const Knot& knot) {
@@ -140,15 +134,11 @@ template <typename Knot> bool PanelSettings::applyKnot(KnotSettings wanted, Knot
     turnedOnly.insideOut = wanted.insideOut;
     if (wanted == turnedOnly) {
         knot.setUpAxis(wanted.upAxis); // turns normals too, so inside out stays as it was
+    } else if (!Knot::inFiniteRange(wanted.majorRadius, wanted.minorRadius, wanted.tubeRadius)) {
+        wanted = current; // the bound meshgen keeps too: such a mesh is never built
     } else {
         knot.set(wanted.majorRadius, wanted.minorRadius, wanted.tubeRadius, wanted.leaves,
                  wanted.sectors, wanted.sides, wanted.smooth, wanted.upAxis, wanted.tubeMode);
-        if (!panel_detail::isFinite(knot)) {
-            wanted = current;
-            knot.set(current.majorRadius, current.minorRadius, current.tubeRadius, current.leaves,
-                     current.sectors, current.sides, current.smooth, current.upAxis,
-                     current.tubeMode);
-        }
     }
     // A rebuild turns the mesh outward again; the box stays ticked until it is cleared.
     if (isInsideOut(knot) != wanted.insideOut) {
@@ -167,13 +157,9 @@ template <typename Ring> bool PanelSettings::applyTorus(TorusSettings wanted, Ri
     turnedOnly.upAxis = wanted.upAxis;
     if (wanted == turnedOnly) {
         torus.setUpAxis(wanted.upAxis);
-    } else {
+    } else if (Ring::inFiniteRange(wanted.majorRadius, wanted.minorRadius)) {
         torus.set(wanted.majorRadius, wanted.minorRadius, wanted.sectors, wanted.sides,
                   wanted.smooth, wanted.upAxis);
-        if (!panel_detail::isFinite(torus)) {
-            torus.set(current.majorRadius, current.minorRadius, current.sectors, current.sides,
-                      current.smooth, current.upAxis);
-        }
     }
     return true;
 }

@@ -11,13 +11,38 @@ namespace trefoil {
 // floats per vertex, texture coordinates of 2, and 32-bit triangle indices, 3 per triangle,
 // counter-clockwise seen from outside. The view owns nothing: the lists belong to the mesh and
 // stay valid only as long as the mesh is neither rebuilt nor destroyed.
+//
+// The tube meshes repeat the points of their seams (the last ring and the last point of each
+// ring lie where the first do, computed again and so equal only up to rounding), and a flat
+// mesh gives each quad corners of its own. `seams` says which vertices are copies of one point,
+// by their numbers alone, for formats that keep positions but no vertices (see SeamWelder).
 struct MeshView {
+    // A grid of rows x columns quads whose row `rows` repeats row 0 and whose column `columns`
+    // repeats column 0.
+    struct SeamGrid {
+        enum class Layout {
+            // Nothing known: no vertex is taken for a copy of another.
+            None,
+            // Vertex r * (columns + 1) + c is grid point (r, c), 0 <= r <= rows, 0 <= c <= columns.
+            Shared,
+            // Quad q = r * columns + c owns vertices 4q .. 4q + 3: grid point (r, c), then
+            // (r, c + 1) and (r + 1, c), in the opposite order when rowSecond is set, then
+            // (r + 1, c + 1).
+            PerQuad,
+        };
+        Layout layout = Layout::None;
+        unsigned int rows = 0;
+        unsigned int columns = 0;
+        bool rowSecond = false;
+    };
+
     const float* positions = nullptr;
     const float* normals = nullptr;
     const float* texCoords = nullptr;
     unsigned int vertexCount = 0;
     const unsigned int* indices = nullptr;
     unsigned int indexCount = 0;
+    SeamGrid seams;
 
     unsigned int triangleCount() const { return indexCount / 3; }
 
@@ -44,7 +69,7 @@ struct MeshView {
         return box;
     }
 
-    // TrefoilKnot and Torus, or anything with the same queries.
+    // TrefoilKnot and Torus, or anything with the same queries (getSeamGrid optional).
     template <class Mesh> static MeshView of(const Mesh& mesh) {
         MeshView view;
         view.positions = mesh.getVertices();
@@ -53,6 +78,8 @@ struct MeshView {
         view.vertexCount = mesh.getVertexCount();
         view.indices = mesh.getIndices();
         view.indexCount = mesh.getIndexCount();
+        if constexpr (requires { mesh.getSeamGrid(); })
+            view.seams = mesh.getSeamGrid();
         return view;
     }
 };

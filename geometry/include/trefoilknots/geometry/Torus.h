@@ -1,5 +1,6 @@
 #pragma once
 
+#include <trefoilknots/geometry/MeshView.h>
 #include <trefoilknots/math/Vector3.h>
 
 #include <vector>
@@ -18,12 +19,19 @@ namespace trefoil {
 // With n = sectorCount (around the Z axis) and m = sideCount (around the tube), vertices run side
 // ring by side ring: in smooth shading vertex i(n+1)+j has side index i (0..m) and sector index j
 // (0..n). Side index 0 is the inner equator, passing over the top to the outer equator. Smooth:
-// (n+1)(m+1) vertices with unit normals; flat: 4nm vertices, each quad carrying its face normal,
-// or (0, 0, 0) when the quad is too small to have one; both: 6nm triangle and 4nm line indices.
+// (n+1)(m+1) vertices with unit normals; flat: 4nm vertices, each quad carrying its unit face
+// normal, or (0, 0, 0) when both its triangles, rounded to floats, are lines; both: 6nm triangle
+// and 4nm line indices. Side ring m and sector column n are copies of ring 0 and column 0 (up to
+// rounding), which getSeamGrid describes.
 //
 // Parameter ranges: radii > 0 (other values are ignored), sectorCount >= 3, sideCount >= 2
 // (smaller values are raised), upAxis 1..3. The constructor starts from majorRadius 1 and
 // minorRadius 0.5, so a non-positive radius given to it keeps that default.
+//
+// Finite range: with R + r at most MOST_EXTENT (1e18) every coordinate is finite, and so is the
+// square of any distance between two of them; every normal is of unit length when moreover r is
+// at least LEAST_TUBE_SHARE (5e-7) of R + r. Outside that range positions may overflow and
+// normals may be zero.
 //
 // Every list is owned by the object and keeps its capacity over rebuilds. Not safe for
 // concurrent use.
@@ -36,6 +44,18 @@ public:
     static constexpr int DEFAULT_SIDES = 18;
     static constexpr int LEAST_SECTORS = 3;
     static constexpr int LEAST_SIDES = 2;
+    // The finite range above.
+    static constexpr float MOST_EXTENT = 1e18f;
+    static constexpr float LEAST_TUBE_SHARE = 5e-7f;
+    // R + r, summed in double, where even the largest floats add up without overflow.
+    static double extentOf(float majorRadius, float minorRadius) {
+        return static_cast<double>(majorRadius) + minorRadius;
+    }
+    // Whether radii, each above 0, lie in the finite range above.
+    static bool inFiniteRange(float majorRadius, float minorRadius) {
+        const double extent = extentOf(majorRadius, minorRadius);
+        return extent <= MOST_EXTENT && minorRadius >= LEAST_TUBE_SHARE * extent;
+    }
 
     Torus(float majorRadius, float minorRadius, int sectorCount, int sideCount, bool smooth,
           int upAxis);
@@ -76,6 +96,12 @@ public:
     }
     int getInterleavedStride() const { return interleavedStride; }
 
+    // Which vertices repeat one point: side rings are the grid's rows, sectors its columns.
+    MeshView::SeamGrid getSeamGrid() const {
+        return {smooth ? MeshView::SeamGrid::Layout::Shared : MeshView::SeamGrid::Layout::PerQuad,
+                (unsigned int)sideCount, (unsigned int)sectorCount, true};
+    }
+
     // Pointers into the object's lists: valid until the next rebuild, setter or destruction.
     const float* getVertices() const { return vertices.data(); }
     const float* getNormals() const { return normals.data(); }
@@ -97,7 +123,9 @@ private:
     void clearArrays();
     void buildVerticesSmooth();
     void buildVerticesFlat();
-    static Vector3 computeFaceNormal(const Vector3& v1, const Vector3& v2, const Vector3& v3);
+    // The unit normal of the quad c1 c2 c3 c4 (triangles c1 c2 c3 and c3 c2 c4).
+    static Vector3 computeFaceNormal(const Vector3& c1, const Vector3& c2, const Vector3& c3,
+                                     const Vector3& c4);
     void buildInterleavedVertices();
     void changeUpAxis(int from, int to);
     void addVertex(float x, float y, float z);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <trefoilknots/geometry/MeshView.h>
 #include <trefoilknots/math/Vector3.h>
 
 #include <cstddef>
@@ -23,12 +24,19 @@ namespace trefoil {
 //   flat:   4nm vertices, four per quad, each carrying the quad's face normal;
 //   both:   6nm triangle indices and 4nm line indices.
 // Ring n lies exactly on ring 0 (positions, and in smooth shading normals too) with texture
-// coordinate s = 1 instead of 0, so the texture wraps once along the tube.
+// coordinate s = 1 instead of 0, so the texture wraps once along the tube; point m of each ring
+// repeats point 0 up to rounding. getSeamGrid describes both copies.
 //
 // Parameter ranges: radii > 0 (other values are ignored), leavesCount >= 2, sectorCount >= 18,
 // sideCount >= 2 (smaller values are raised), upAxis 1..3, tubeMode 0 (Project) or 1
 // (Transform). The constructor starts from majorRadius 1, minorRadius 0.5 and tubeRadius 0.2,
 // so a non-positive radius given to it keeps that default.
+//
+// Finite range: with R + r + t at most MOST_EXTENT (1e18) every coordinate is finite, and so is
+// the square of any distance between two of them, which readers of exported meshes compute in
+// single precision; every normal is of unit length when moreover t is at least
+// LEAST_TUBE_SHARE (5e-7) of R + r + t, so that the tube stays several float steps wide next to
+// its coordinates. Outside that range positions may overflow and normals may be zero.
 //
 // Every list is owned by the object; a rebuild resizes and overwrites them keeping their
 // capacity, so rebuilding with the same sizes allocates nothing. Not safe for concurrent use.
@@ -44,6 +52,18 @@ public:
     static constexpr int LEAST_LEAVES = 2;
     static constexpr int LEAST_SECTORS = 18;
     static constexpr int LEAST_SIDES = 2;
+    // The finite range above.
+    static constexpr float MOST_EXTENT = 1e18f;
+    static constexpr float LEAST_TUBE_SHARE = 5e-7f;
+    // R + r + t, summed in double, where even the largest floats add up without overflow.
+    static double extentOf(float majorRadius, float minorRadius, float tubeRadius) {
+        return static_cast<double>(majorRadius) + minorRadius + tubeRadius;
+    }
+    // Whether radii, each above 0, lie in the finite range above.
+    static bool inFiniteRange(float majorRadius, float minorRadius, float tubeRadius) {
+        const double extent = extentOf(majorRadius, minorRadius, tubeRadius);
+        return extent <= MOST_EXTENT && tubeRadius >= LEAST_TUBE_SHARE * extent;
+    }
 
     TrefoilKnot(float majorRadius, float minorRadius, float tubeRadius, int leavesCount,
                 int sectorCount, int sideCount, bool smooth, int upAxis, int tubeMode);
@@ -91,6 +111,13 @@ public:
         return (unsigned int)interleavedVertices.size() * 4;
     }
     int getInterleavedStride() const { return interleavedStride; }
+
+    // Which vertices repeat one point: rings along the curve are the grid's rows, points around
+    // the tube its columns.
+    MeshView::SeamGrid getSeamGrid() const {
+        return {smooth ? MeshView::SeamGrid::Layout::Shared : MeshView::SeamGrid::Layout::PerQuad,
+                (unsigned int)sectorCount, (unsigned int)sideCount, false};
+    }
 
     // Pointers into the object's lists: valid until the next rebuild, setter or destruction.
     const float* getVertices() const { return vertices.data(); }

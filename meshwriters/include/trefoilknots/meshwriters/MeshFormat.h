@@ -23,8 +23,9 @@ const char* meshFormatExtensions();
 
 // The whole file of `mesh` in `format`, in memory; `name` is stored where the format keeps one
 // (GLB's node and mesh), ignored otherwise. Writing the bytes is the caller's job. Throws
-// std::length_error when the format cannot hold the mesh (GlbEncoder::encode), and
-// std::bad_alloc when the bytes do not fit in memory.
+// std::length_error when the format cannot hold the mesh, std::invalid_argument for a GLB of
+// positions that are not finite (see GlbEncoder), and std::bad_alloc when the bytes do not fit
+// in memory.
 std::vector<unsigned char> encode(MeshFormat format, const MeshView& mesh, const std::string& name);
 
 } // namespace trefoil

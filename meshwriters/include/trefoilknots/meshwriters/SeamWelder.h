@@ -12,17 +12,16 @@ namespace trefoil {
 // agree only up to rounding. A format without per-vertex data, such as STL, writes every copy
 // with its representative's position, and then readers that merge equal positions see the
 // surface closed.
+//
+// The copies are known by the mesh's structure (MeshView::seams), never guessed from distances:
+// at any size and any sector count, grid point (r, c) is the same point as (r mod rows,
+// c mod columns), and no two other vertices are ever merged.
 class SeamWelder {
 public:
-    // For each vertex, the lowest-numbered vertex within `tolerance` of it on every axis (itself
-    // when there is none). A tolerance of 0 or less welds nothing.
-    static std::vector<unsigned int> representatives(const float* positions, unsigned int count,
-                                                     float tolerance);
-
-    // A tolerance well above the rounding of a seam and well below the spacing of the mesh's
-    // points: 1e-5 of the largest extent of the bounding box, and at most a quarter of the
-    // shortest triangle edge that is not of length 0. 0 for a mesh without such an edge.
-    static float toleranceFor(const MeshView& mesh);
+    // For each vertex, the lowest-numbered vertex at the same grid point (itself when there is
+    // none). Identity for a mesh without a seam grid, or whose vertex count does not match its
+    // grid's. Throws std::bad_alloc when the lists do not fit in memory.
+    static std::vector<unsigned int> representatives(const MeshView& mesh);
 };
 
 } // namespace trefoil

@@ -13,8 +13,9 @@ namespace trefoil {
 //
 // STL has no vertices of its own, only corners: copies of one point (see SeamWelder) are written
 // with one position, bit for bit, so that a reader merging equal positions closes every seam.
-// The face normal is that of the written corners, (b - a) x (c - a) normalised, or (0, 0, 0) for
-// a triangle of no area.
+// The face normal is that of the written corners, (b - a) x (c - a) normalised at any scale
+// (Vector3::faceNormal); for a triangle whose corners lie on one line, the normalised sum of its
+// vertices' normals, each normalised first, and (0, 0, 0) only when that is zero too.
 class StlEncoder {
 public:
     static std::vector<unsigned char> encode(const MeshView& mesh);
