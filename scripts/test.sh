@@ -24,9 +24,7 @@ bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DDEMO_B
 echo "== sanitizer build =="
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-bash "$root/scripts/build.sh" "$out/sanitize" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DDEMO_SANITIZE=ON -DDEMO_FUZZ=ON -DDEMO_BENCH=OFF -DDEMO_NODE_PREFIX="$out/node"
+bash "$root/scripts/sanitizer-build.sh" "$out/sanitize" "$out/node"
 (cd "$out/sanitize" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
 
 echo "== Windows build, tests under Wine =="

@@ -78,7 +78,21 @@ unsigned createTextureFromPixels(int width, int height, int bitCount, const unsi
     if (width <= 0 || height <= 0 || !pixels) {
         return 0;
     }
+    // A texture wider or taller than the driver allows is an error GL reports only through
+    // glGetError, leaving an empty texture that samples as black: refuse it before anything is
+    // made.
+    GLint maxSize = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
+    if (width > maxSize || height > maxSize) {
+        return 0;
+    }
     const GLint internalFormat = format == GL_RED ? GL_R8 : static_cast<GLint>(format);
+
+    // Errors left by earlier calls must not be taken for the upload's, which is checked below.
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    GLint previousTexture = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
 
     GLuint texture = 0;
     glGenTextures(1, &texture);
@@ -103,6 +117,12 @@ unsigned createTextureFromPixels(int width, int height, int bitCount, const unsi
                  pixels);
     glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     glGenerateMipmap(GL_TEXTURE_2D);
+    // Within the size limit a driver may still run out of memory for the image or its mipmaps.
+    if (glGetError() != GL_NO_ERROR) {
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previousTexture));
+        glDeleteTextures(1, &texture);
+        return 0;
+    }
     return texture;
 }
 

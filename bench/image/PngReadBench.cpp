@@ -3,6 +3,14 @@
 // binary: stb_image, libspng, libpng's simplified API and LodePNG on its own (the codec Png
 // wraps, with its own inflate and colour conversion)? Read the ratios Png_Read / each baseline
 // from one run. Before timing, every decoder's pixels are checked against LodePNG's.
+//
+// Two figures each, because the program decodes the image once, at start-up:
+//  - warm (the plain names): decode after decode in one process, so every buffer comes from
+//    memory the allocator already holds and the pages are mapped;
+//  - cold (the _Cold names): each decode is the first of a fresh process, started for it from
+//    this same binary (exec of /proc/self/exe with --cold NAME), so every buffer is memory
+//    new to the process, page faults and all, as in the program. The child times its one
+//    decode and reports the time; starting it is not timed.
 #include <trefoilknots/image/Png.h>
 
 #include <benchmark/benchmark.h>
@@ -11,10 +19,16 @@
 #include <spng.h>
 #include <stb/stb_image.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace trefoil;
 
@@ -126,6 +140,85 @@ void run(benchmark::State& state, bool (*decoder)(Pixels*)) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * GRID_BYTES);
 }
 
+struct Decoder {
+    const char* name;
+    bool (*decode)(Pixels*);
+};
+const Decoder DECODERS[] = {{"Png::read", pngRead},
+                            {"stb_image", stbLoad},
+                            {"libspng", spngDecode},
+                            {"libpng", libpngRead}};
+
+const Decoder* findDecoder(const char* name) {
+    for (const Decoder& d : DECODERS) {
+        if (std::strcmp(d.name, name) == 0) {
+            return &d;
+        }
+    }
+    return nullptr;
+}
+
+// The child's side of a cold figure: one decode, its time in nanoseconds on standard output.
+int decodeOnceCold(const char* name) {
+    const Decoder* decoder = findDecoder(name);
+    if (!decoder) {
+        return 2;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = decoder->decode(nullptr);
+    const auto elapsed = std::chrono::steady_clock::now() - start;
+    if (!ok) {
+        return 1;
+    }
+    std::printf("%lld\n",
+                (long long)std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed).count());
+    return 0;
+}
+
+// One decode in a fresh process; its time in seconds, or a negative number on failure.
+double timeInAFreshProcess(const char* name) {
+    int out[2];
+    if (::pipe(out) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    char self[] = "/proc/self/exe";
+    char flag[] = "--cold";
+    std::string decoder = name;
+    char* argv[] = {self, flag, decoder.data(), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, self, &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+        text.append(buffer, std::size_t(got));
+    }
+    ::close(out[0]);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+        WEXITSTATUS(status) != 0 || text.empty()) {
+        return -1;
+    }
+    return std::strtod(text.c_str(), nullptr) * 1e-9;
+}
+
+void runCold(benchmark::State& state, const char* name) {
+    for (auto _ : state) {
+        const double seconds = timeInAFreshProcess(name);
+        if (seconds < 0) {
+            state.SkipWithError("the decode in a fresh process failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * GRID_BYTES);
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(run, Png_Read, pngRead)->Unit(benchmark::kMillisecond);
@@ -133,23 +226,25 @@ BENCHMARK_CAPTURE(run, StbImage_Load, stbLoad)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, Spng_Decode, spngDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, LibPng_SimplifiedRead, libpngRead)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run, LodePng_DecodeFile, lodepngDecodeFile)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runCold, Png_Read_Cold, "Png::read")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(runCold, StbImage_Load_Cold, "stb_image")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-    const struct {
-        const char* name;
-        bool (*decoder)(Pixels*);
-    } decoders[] = {{"Png::read", pngRead},
-                    {"stb_image", stbLoad},
-                    {"libspng", spngDecode},
-                    {"libpng", libpngRead}};
+    if (argc == 3 && std::strcmp(argv[1], "--cold") == 0) {
+        return decodeOnceCold(argv[2]);
+    }
     Pixels reference;
     if (!lodepngDecodeFile(&reference)) {
         std::fprintf(stderr, "LodePNG cannot decode %s\n", GRID);
         return 1;
     }
-    for (const auto& d : decoders) {
+    for (const Decoder& d : DECODERS) {
         Pixels pixels;
-        if (!d.decoder(&pixels) || pixels != reference) {
+        if (!d.decode(&pixels) || pixels != reference) {
             std::fprintf(stderr, "%s does not give LodePNG's pixels for %s\n", d.name, GRID);
             return 1;
         }

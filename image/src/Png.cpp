@@ -6,6 +6,7 @@
 #include <libdeflate.h>
 #include <lodepng.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <iostream>
 #include <memory>
+
+#include <sys/mman.h>
 
 namespace trefoil {
 
@@ -25,6 +28,12 @@ constexpr unsigned CODEC_OUT_OF_MEMORY = 83;
 constexpr unsigned CODEC_WRONG_PIXEL_STREAM_SIZE = 91;
 constexpr unsigned CODEC_OUTPUT_TOO_LARGE = 109;
 constexpr unsigned CODEC_HOOK_FAILED = 110; // what it reports for any failure of our inflate
+constexpr unsigned CODEC_ICC_TOO_LARGE = 113;
+
+// LodePNG's own limits apply per chunk, so a file of many chunks could make it inflate for
+// ever; one budget for the whole file bounds that. A real colour profile, the only such chunk
+// we let it inflate, is far smaller.
+constexpr std::size_t ANCILLARY_INFLATE_BUDGET = Png::MAX_ANCILLARY_INFLATE_BYTES;
 
 // Bytes the pixel stream inflates to: each row is a filter byte and its packed samples; an
 // interlaced image is seven such sub-images (Adam7), and an empty one has no rows at all.
@@ -50,12 +59,35 @@ std::size_t filteredSize(unsigned width, unsigned height, unsigned bitsPerPixel,
     return total;
 }
 
+// The pixel stream's buffer is fresh memory, written once from start to end: for a large
+// image its first touch of each 4 KiB page (allocating and clearing it) costs as much as the
+// inflate itself. Where the system gives huge pages on request, a 2 MiB page takes the place
+// of 512 of those faults. Only advice: the memory is the same either way, and a system
+// without huge pages ignores it.
+void preferHugePages(void* buffer, std::size_t size) {
+#ifdef MADV_HUGEPAGE
+    constexpr std::size_t HUGE_PAGE = 2u << 20;
+    if (size < HUGE_PAGE) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(buffer) & ~(page - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(buffer) + size + page - 1) & ~(page - 1);
+    ::madvise(reinterpret_cast<void*>(start), end - start, MADV_HUGEPAGE);
+#else
+    (void)buffer;
+    (void)size;
+#endif
+}
+
 // What our inflate hook needs to know beyond LodePNG's arguments.
 struct InflateContext {
     // The settings LodePNG passes with the pixel stream; text and colour-profile chunks come
     // with copies of their own.
     const LodePNGDecompressSettings* pixelSettings;
     std::size_t pixelStreamSize;
+    // Bytes inflated so far from anything but the pixel stream, within ANCILLARY_INFLATE_BUDGET.
+    std::size_t ancillaryInflated;
     // LodePNG's number for the last failure: the codec itself reports only CODEC_HOOK_FAILED.
     unsigned error;
 };
@@ -66,7 +98,10 @@ struct InflateContext {
 // else goes through LodePNG's own inflate, as it would without the hook: text and
 // colour-profile chunks, and a pixel stream libdeflate found broken, so that the user gets
 // LodePNG's number for what is wrong with it; that stream is inflated no further than one byte
-// past its size, so that no stream can make us allocate without bound.
+// past its size, so that no stream can make us allocate without bound. All the other streams
+// of a file share ANCILLARY_INFLATE_BUDGET: one that would take it past that fails with
+// LodePNG's number for a colour profile too large, the only kind of stream we let it inflate
+// (text is never read).
 unsigned inflateZlib(unsigned char** out, std::size_t* outSize, const unsigned char* in,
                      std::size_t inSize, const LodePNGDecompressSettings* settings) {
     auto* context = static_cast<InflateContext*>(const_cast<void*>(settings->custom_context));
@@ -74,6 +109,9 @@ unsigned inflateZlib(unsigned char** out, std::size_t* outSize, const unsigned c
     if (pixels) {
         const std::size_t size = context->pixelStreamSize;
         auto* buffer = static_cast<unsigned char*>(std::malloc(size));
+        if (buffer) {
+            preferHugePages(buffer, size);
+        }
         libdeflate_decompressor* inflater = buffer ? libdeflate_alloc_decompressor() : nullptr;
         if (!inflater) {
             std::free(buffer);
@@ -97,43 +135,62 @@ unsigned inflateZlib(unsigned char** out, std::size_t* outSize, const unsigned c
     LodePNGDecompressSettings own = *settings;
     own.custom_zlib = nullptr;
     own.custom_context = nullptr;
-    if (pixels) {
-        own.max_output_size = context->pixelStreamSize + 1;
+    const std::size_t left = ANCILLARY_INFLATE_BUDGET - context->ancillaryInflated;
+    // LodePNG's max_output_size 0 means "no limit": a spent budget must not turn into that.
+    if (!pixels && left == 0) {
+        context->error = CODEC_ICC_TOO_LARGE;
+        return context->error;
     }
+    own.max_output_size = pixels ? context->pixelStreamSize + 1 : left;
     unsigned error = lodepng_zlib_decompress(out, outSize, in, inSize, &own);
-    if (pixels && error == CODEC_OUTPUT_TOO_LARGE) {
-        error = CODEC_WRONG_PIXEL_STREAM_SIZE;
+    if (error == CODEC_OUTPUT_TOO_LARGE) {
+        error = pixels ? CODEC_WRONG_PIXEL_STREAM_SIZE : CODEC_ICC_TOO_LARGE;
+    }
+    if (!pixels) {
+        context->ancillaryInflated += std::min(*outSize, left);
     }
     context->error = error;
     return error;
 }
 
-// 8-bit RGB to RGBA; a pixel of the file's transparent colour, if it names one, gets alpha 0.
-void widenRgb(const unsigned char* rgb, std::size_t pixelCount, const LodePNGColorMode& mode,
-              unsigned char* rgba) {
-    std::size_t i = 0;
+// 8-bit RGB to RGBA in place: `pixels` holds pixelCount RGB pixels at its start and has room
+// for as many RGBA ones. Working from the last pixel back, each write lands at or beyond the
+// bytes still to be read. A pixel of the file's transparent colour, if it names one, gets
+// alpha 0.
+void widenRgbInPlace(unsigned char* pixels, std::size_t pixelCount, const LodePNGColorMode& mode) {
+    std::size_t i = pixelCount;
     if (!mode.key_defined) {
         // One four-byte load and store per pixel: the fourth byte loaded is the next pixel's
-        // red, replaced by the alpha. The last pixel has no next one to load from and is done
-        // byte by byte below.
+        // red, not yet overwritten, and is replaced by the alpha. The last pixel has no next
+        // one inside the RGB pixels and is done byte by byte first.
         constexpr std::uint32_t ALPHA_BYTE =
             std::endian::native == std::endian::little ? 0xFF000000u : 0x000000FFu;
-        for (; i + 1 < pixelCount; ++i) {
+        if (i > 0) {
+            const std::size_t last = i - 1;
+            pixels[4 * last + 3] = 255;
+            pixels[4 * last + 2] = pixels[3 * last + 2];
+            pixels[4 * last + 1] = pixels[3 * last + 1];
+            pixels[4 * last] = pixels[3 * last];
+            i = last;
+        }
+        for (; i > 0; --i) {
             std::uint32_t pixel = 0;
-            std::memcpy(&pixel, rgb + 3 * i, 4);
+            std::memcpy(&pixel, pixels + 3 * (i - 1), 4);
             pixel |= ALPHA_BYTE;
-            std::memcpy(rgba + 4 * i, &pixel, 4);
+            std::memcpy(pixels + 4 * (i - 1), &pixel, 4);
         }
     }
-    for (; i < pixelCount; ++i) {
-        const unsigned char* in = rgb + 3 * i;
-        unsigned char* out = rgba + 4 * i;
-        out[0] = in[0];
-        out[1] = in[1];
-        out[2] = in[2];
+    for (; i > 0; --i) {
+        const std::size_t p = i - 1;
+        const unsigned char r = pixels[3 * p];
+        const unsigned char g = pixels[3 * p + 1];
+        const unsigned char b = pixels[3 * p + 2];
         const bool transparent =
-            mode.key_defined && in[0] == mode.key_r && in[1] == mode.key_g && in[2] == mode.key_b;
-        out[3] = transparent ? 0 : 255;
+            mode.key_defined && r == mode.key_r && g == mode.key_g && b == mode.key_b;
+        pixels[4 * p + 3] = transparent ? 0 : 255;
+        pixels[4 * p + 2] = b;
+        pixels[4 * p + 1] = g;
+        pixels[4 * p] = r;
     }
 }
 
@@ -195,6 +252,10 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
     lodepng_state_init(&state);
     state.info_raw.colortype = LCT_RGBA;
     state.info_raw.bitdepth = 8;
+    // We need no text: unread, its chunks cost nothing but their CRC check, however many there
+    // are (LodePNG would keep every one, and inflate the compressed ones).
+    state.decoder.read_text_chunks = 0;
+    state.decoder.remember_unknown_chunks = 0;
 
     // The decoder allocates the whole image before it looks at the pixel data, and it has no
     // size limit of its own, so a tiny file declaring a huge image would cost gigabytes.
@@ -215,7 +276,8 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
         state.decoder.color_convert = widen ? 0 : 1;
         InflateContext context{
             &state.decoder.zlibsettings,
-            filteredSize(w, h, lodepng_get_bpp(&stored), state.info_png.interlace_method != 0), 0};
+            filteredSize(w, h, lodepng_get_bpp(&stored), state.info_png.interlace_method != 0), 0,
+            0};
         state.decoder.zlibsettings.custom_zlib = inflateZlib;
         state.decoder.zlibsettings.custom_context = &context;
         error = lodepng_decode(&pixels, &w, &h, &state, bytes, size);
@@ -226,10 +288,14 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
     Pixels decoded(pixels);
     const std::size_t pixelCount = std::size_t{w} * h;
     if (!error && widen) {
-        Pixels rgba(static_cast<unsigned char*>(std::malloc(pixelCount * 4)));
-        if (rgba) {
-            widenRgb(decoded.get(), pixelCount, state.info_png.color, rgba.get());
-            decoded = std::move(rgba); // the RGB pixels go here
+        // Growing the codec's buffer rather than taking a new one: a large block grows by
+        // remapping its pages, so only the added quarter is memory new to the process, and
+        // the RGB pixels need no second pass through the cache.
+        auto* grown = static_cast<unsigned char*>(std::realloc(decoded.get(), pixelCount * 4));
+        if (grown) {
+            (void)decoded.release();
+            decoded.reset(grown);
+            widenRgbInPlace(grown, pixelCount, state.info_png.color);
         } else {
             error = CODEC_OUT_OF_MEMORY;
         }

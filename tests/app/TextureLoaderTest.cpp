@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -336,6 +337,69 @@ TEST_F(TextureLoader, RefusedPixelsMakeNoTexture) {
         expectNoTextureMade(
             [&c] { return createTextureFromPixels(c.width, c.height, c.bitCount, c.data, true); });
     }
+}
+
+GLint maxTextureSize() {
+    GLint size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+    return size;
+}
+
+// The driver's largest side is accepted; one more, either way, is refused before any texture
+// is made, as is a valid file twice as wide as the driver allows (32768 x 2 on llvmpipe).
+TEST_F(TextureLoader, ImagesWiderOrTallerThanTheDriverAllowsMakeNoTexture) {
+    const int largest = maxTextureSize();
+    ASSERT_GT(largest, 0);
+    const Bytes pixels(std::size_t(largest + 1) * 4, 7);
+    const GLuint fits = createTextureFromPixels(largest, 1, 32, pixels.data(), true);
+    ASSERT_NE(fits, 0u);
+    EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), largest);
+    glDeleteTextures(1, &fits);
+    for (const std::pair<int, int>& size : {std::pair{largest + 1, 1}, std::pair{1, largest + 1}}) {
+        SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
+        expectNoTextureMade([&] {
+            return createTextureFromPixels(size.first, size.second, 32, pixels.data(), true);
+        });
+    }
+    const int wide = 2 * largest;
+    const std::string file = savePng("too-wide.png", wide, 2, Bytes(std::size_t(wide) * 8, 90));
+    expectNoTextureMade([&file] { return createTextureFromPng(file.c_str(), true); });
+}
+
+// The real upload with a size the driver refuses (as it would refuse an image it has no memory
+// for), so that the error comes from GL itself.
+void GLAD_API_PTR refusedUpload(GLenum target, GLint level, GLint internalFormat, GLsizei,
+                                GLsizei height, GLint border, GLenum format, GLenum type,
+                                const void* pixels);
+PFNGLTEXIMAGE2DPROC realUpload = nullptr;
+void GLAD_API_PTR refusedUpload(GLenum target, GLint level, GLint internalFormat, GLsizei,
+                                GLsizei height, GLint border, GLenum format, GLenum type,
+                                const void* pixels) {
+    realUpload(target, level, internalFormat, -1, height, border, format, type, pixels);
+}
+
+// An error GL reports for the upload is a failure that leaves no texture and the binding as it
+// was; an error left pending by earlier calls is not the upload's.
+TEST_F(TextureLoader, AnUploadGlRefusesIsAFailureAndAnEarlierErrorIsNot) {
+    const Bytes pixels = pattern(2, 2);
+    realUpload = glad_glTexImage2D;
+    glad_glTexImage2D = refusedUpload;
+    GLuint before = 0;
+    glGenTextures(1, &before);
+    glBindTexture(GL_TEXTURE_2D, before);
+    EXPECT_EQ(createTextureFromPixels(2, 2, 32, pixels.data(), true), 0u);
+    glad_glTexImage2D = realUpload;
+    EXPECT_EQ(boundTexture(), before);
+    EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+    EXPECT_FALSE(glIsTexture(before + 1)) << "the refused texture was not deleted";
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glDeleteTextures(1, &before);
+
+    glEnable(0xFFFF); // GL_INVALID_ENUM, still pending at the call
+    const GLuint texture = createTextureFromPixels(2, 2, 32, pixels.data(), true);
+    ASSERT_NE(texture, 0u);
+    EXPECT_EQ(readLevel(0, GL_RGBA, 4), pixels);
+    glDeleteTextures(1, &texture);
 }
 
 // Sampled at texel centres (magnified, so level 0 with exact weights): t = 0.25 is the file's

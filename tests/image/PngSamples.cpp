@@ -238,7 +238,9 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
     badBlock[2] = 0xFF; // block type 3, which does not exist
     fails("invalid deflate block", withPixelStream(3, 2, LCT_RGB, 8, badBlock), 20);
 
-    // Text and colour-profile chunks are compressed too, and inflated apart from the pixels.
+    // Text and colour-profile chunks are compressed too. Text is never inflated, so a broken
+    // stream in it goes unnoticed; a colour profile is inflated (apart from the pixels) and
+    // checked.
     const std::string comment = "made for the decoder's tests";
     Bytes zText = {'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 0};
     const Bytes zComment = zlib(Bytes(comment.begin(), comment.end()));
@@ -251,7 +253,11 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
        noise(32 * 32 * 4, 11));
     Bytes badText = zText;
     badText[11] = 0xFF; // block type 3 in the text's stream
-    fails("corrupt compressed text", afterHeader(good, chunk("zTXt", badText)), 20);
+    ok("corrupt compressed text", afterHeader(good, chunk("zTXt", badText)), 32, 32,
+       noise(32 * 32 * 4, 11));
+    Bytes badProfile = iccp;
+    badProfile[11] = 0xFF;
+    fails("corrupt colour profile", afterHeader(good, chunk("iCCP", badProfile)), 20);
     return cases;
 }
 

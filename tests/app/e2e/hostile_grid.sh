@@ -35,3 +35,34 @@ for what in fifo zero_device folder; do
     run_in "$dir" '\[ERROR\] Failed to load a texture' "$normal"
     echo "ok: $what as the grid image is reported and the program runs on (peak RSS $rss KiB)"
 done
+
+# write_png FILE WIDTH HEIGHT ZTXT_COUNT: a valid grey PNG of the size, with ZTXT_COUNT zTXt
+# chunks that each inflate to 16 MiB (about 16 KiB apiece in the file).
+write_png() {
+    python3 - "$@" <<'PY'
+import struct, sys, zlib
+name, width, height, bombs = sys.argv[1], int(sys.argv[2]), int(sys.argv[3]), int(sys.argv[4])
+def chunk(kind, data):
+    return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+rows = b"".join(b"\0" + bytes([128]) * width for _ in range(height))
+text = chunk(b"zTXt", b"k\0\0" + zlib.compress(bytes(16 << 20), 9)) if bombs else b""
+with open(name, "wb") as f:
+    f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0))
+            + text * bombs + chunk(b"IDAT", zlib.compress(rows)) + chunk(b"IEND", b""))
+PY
+}
+
+# A valid image twice as wide as the largest texture llvmpipe takes is a failure, not a
+# texture that samples as black.
+dir="$work/too_wide"
+mkdir -p "$dir"
+write_png "$dir/grid4096x512.png" 32768 2 0
+run_in "$dir" '\[ERROR\] Failed to load a texture' "$normal"
+echo "ok: a 32768 x 2 grid image is reported and the program runs on"
+
+# Text chunks that would inflate to a gigabyte cost nothing: the image loads, in normal memory.
+dir="$work/text_bomb"
+mkdir -p "$dir"
+write_png "$dir/grid4096x512.png" 64 64 64
+run_in "$dir" 'Loaded a texture: ID=[0-9]*' "$normal"
+echo "ok: 64 zTXt chunks of 16 MiB each cost nothing (peak RSS $rss KiB)"

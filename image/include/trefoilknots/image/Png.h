@@ -53,10 +53,23 @@ public:
     Png();
     ~Png();
 
+    // What all inflating beyond the pixel stream may produce, together, for one file. Text
+    // chunks (tEXt, zTXt, iTXt) are neither inflated nor kept, however many a file has, and
+    // other unknown chunks are skipped; what remains is the colour profile (iCCP), which we
+    // check and drop. A file whose profiles would inflate to more fails with LodePNG's code
+    // 113 ("ICC profile too large").
+    static constexpr std::size_t MAX_ANCILLARY_INFLATE_BYTES = 16u << 20;
+
     // Reads and decodes the file. Replaces the whole state: on failure width, height, bit count
     // and data size are 0 and the data is empty. fileName may be null (refused). Only a regular
     // file is read, never blocking on the open, and only as many bytes as its size said when
     // it was opened.
+    // Memory: at its peak, read holds the file twice (as read, and its pixel chunks joined),
+    // the filtered pixel stream (one filter byte a row plus the rows as stored), the decoded
+    // pixels (the RGBA ones; for a file stored as 8-bit RGB, the RGB ones grown in place), and
+    // besides at most twice MAX_ANCILLARY_INFLATE_BYTES (the codec grows its buffer by
+    // doubling) plus a fixed amount; nothing grows with the number of chunks. Time is linear
+    // in the file and the pixels.
     bool read(const char* fileName);
 
     // The second half of read: decodes PNG bytes already in memory, with the same checks, the
