@@ -6,17 +6,15 @@
 #include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneRenderer.h>
 #include <trefoilknots/app/TextureLoader.h>
+#include <trefoilknots/files/ProgramFile.h>
 #include <trefoilknots/text/BuiltInFont.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-
-#include <sys/stat.h>
 
 namespace trefoil {
 
@@ -45,18 +43,21 @@ void forgetGlEntryPoints() {
 // it: INSTALLED_GRID_FOLDER, relative to the executable's own folder, so that a moved prefix
 // still finds it. In the build tree there is no such folder, so nothing changes there.
 std::string gridTextureFile() {
-    struct stat entry {};
-    if (lstat(GRID_TEXTURE_FILE, &entry) == 0 || errno != ENOENT) {
+    std::error_code error;
+    if (std::filesystem::symlink_status(GRID_TEXTURE_FILE, error).type() !=
+        std::filesystem::file_type::not_found) {
         return GRID_TEXTURE_FILE;
     }
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error) {
+    const std::filesystem::path program = ProgramFile::path();
+    if (program.empty()) {
         return GRID_TEXTURE_FILE;
     }
     const std::filesystem::path installed =
         program.parent_path() / INSTALLED_GRID_FOLDER / GRID_TEXTURE_FILE;
-    return std::filesystem::exists(installed, error) ? installed.string() : GRID_TEXTURE_FILE;
+    // UTF-8, as every file name our code passes on.
+    const std::u8string name = installed.u8string();
+    return std::filesystem::exists(installed, error) ? std::string(name.begin(), name.end())
+                                                     : GRID_TEXTURE_FILE;
 }
 
 const char* glText(GLenum name) {
@@ -82,6 +83,10 @@ int runApplication(int argc, char** argv) {
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+#ifdef __APPLE__
+    // macOS makes a core profile only when it is asked to drop what 3.0 deprecated as well.
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+#endif
 
     const char* title = argc > 0 && argv[0] ? argv[0] : "";
     appState.window = glfwCreateWindow(WINDOW_WIDTH, WINDOW_HEIGHT, title, nullptr, nullptr);

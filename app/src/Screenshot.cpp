@@ -1,6 +1,7 @@
 #include <trefoilknots/app/Screenshot.h>
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/files/NewFile.h>
 #include <trefoilknots/image/Png.h>
 
 #include <glad/gl.h>
@@ -8,8 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
+#include <filesystem>
+#include <system_error>
 
 namespace trefoil {
 
@@ -25,10 +26,11 @@ constexpr int MOST_NUMBERS = 100000;
 std::string numberedName(const std::string& folder, int number) {
     char name[32];
     std::snprintf(name, sizeof name, "knots-%03d.png", number);
-    if (folder.empty()) {
-        return name;
-    }
-    return folder + (folder.back() == '/' ? "" : "/") + name;
+    // Joined with the system's own separator; UTF-8 in and out, as every name we pass on.
+    const std::filesystem::path path =
+        std::filesystem::path(std::u8string(folder.begin(), folder.end())) / name;
+    const std::u8string joined = path.u8string();
+    return std::string(joined.begin(), joined.end());
 }
 
 } // namespace
@@ -46,23 +48,24 @@ bool saveScreenshot(const std::string& folder, int width, int height,
                     std::string& error) {
     for (int number = 1; number <= MOST_NUMBERS; ++number) {
         const std::string name = numberedName(folder, number);
-        // O_EXCL takes the name or fails: a file that exists, made by anyone, is never touched.
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            if (errno == EEXIST) {
+        // The name is taken or the create fails: a file that exists, made by anyone, is never
+        // touched.
+        const FileResult created = NewFile::create(name.c_str());
+        if (!created) {
+            if (created.step() == FileResult::Step::Open && created.error() == EEXIST) {
                 continue;
             }
-            error = "cannot create " + name + ": " + std::strerror(errno);
+            error = "cannot create " + name + ": " + created.errorText();
             return false;
         }
-        ::close(fd);
         Png png;
         if (!png.save(name.c_str(), width, height, 4, pixels.data())) {
             error = name + ": " + png.getErrorMessage();
             if (!png.getFileError().empty()) {
                 error += " " + png.getFileError();
             }
-            ::unlink(name.c_str()); // the empty file that held the name
+            std::error_code ignored;
+            std::filesystem::remove(name, ignored); // the empty file that held the name
             return false;
         }
         fileName = name;

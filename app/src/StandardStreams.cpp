@@ -1,12 +1,10 @@
 #include <trefoilknots/app/StandardStreams.h>
 
-#include <cerrno>
-#include <csignal>
+#include "StandardDescriptors.h"
+
 #include <cstdio>
-#include <fcntl.h>
 #include <iostream>
 #include <streambuf>
-#include <unistd.h>
 
 namespace trefoil {
 
@@ -34,21 +32,10 @@ protected:
     }
 };
 
-bool isClosed(int fd) {
-    return fcntl(fd, F_GETFD) == -1 && errno == EBADF;
-}
-
 } // namespace
 
 void StandardStreams::prepare() {
-    // Taken in order: open returns the lowest free number, which is fd once those below it are
-    // open. Without /dev/null the number stays free; nothing better is at hand.
-    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
-        if (isClosed(fd)) {
-            open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
-        }
-    }
-    std::signal(SIGPIPE, SIG_IGN);
+    StandardDescriptors::prepare();
     // Never destroyed: std::cout is flushed after every static object is gone.
     static BestEffortStdout* const buffer = new BestEffortStdout;
     std::cout.rdbuf(buffer);

@@ -15,7 +15,10 @@
 #include <iostream>
 #include <memory>
 
+// Huge-page advice where the system has it (not on Windows).
+#if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#endif
 
 namespace trefoil {
 

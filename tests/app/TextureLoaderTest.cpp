@@ -79,7 +79,8 @@ protected:
     std::string savePng(const std::string& name, int width, int height, const Bytes& rgba) {
         const fs::path file = fs::current_path() / (std::to_string(::getpid()) + "_" + name);
         Png png;
-        EXPECT_TRUE(png.save(file.c_str(), width, height, 4, rgba.data())) << png.getErrorMessage();
+        EXPECT_TRUE(png.save(file.string().c_str(), width, height, 4, rgba.data()))
+            << png.getErrorMessage();
         files.push_back(file);
         return file.string();
     }

@@ -71,7 +71,7 @@ protected:
         return pixels[column(y) * SIZE + column(x)];
     }
     // Whether any pixel within one of the point's pixel has the colour.
-    static bool near(const std::vector<Pixel>& pixels, float x, float y, Pixel colour) {
+    static bool nearColour(const std::vector<Pixel>& pixels, float x, float y, Pixel colour) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx) {
                 const int cx = column(x) + dx, cy = column(y) + dy;
@@ -249,7 +249,7 @@ TEST_F(LegacyDraw, PathFollowsTheCurve) {
     const std::vector<Pixel> pixels = readPixels();
     expectFlatColourState(GREEN_COLOUR);
     for (const auto& [x, y] : curvePoints(3, 60))
-        EXPECT_TRUE(near(pixels, x, y, GREEN)) << x << ", " << y;
+        EXPECT_TRUE(nearColour(pixels, x, y, GREEN)) << x << ", " << y;
     // A thin line, not the tube: a pixel a tube radius off the curve stays empty.
     EXPECT_EQ(at(pixels, 0, 1.5f - 0.15f), BLACK);
     EXPECT_EQ(count(pixels, GREEN) + count(pixels, BLACK), SIZE * SIZE);
@@ -278,7 +278,7 @@ TEST_F(LegacyDraw, PathTurnsWithTheUpAxis) {
             // The quarter turns that carry the curve's own Z axis onto X and Y.
             const float screenX = c.turnedAxis == 1 ? z : x;
             const float screenY = c.turnedAxis == 2 ? z : y;
-            missed += !near(pixels, screenX, screenY, GREEN);
+            missed += !nearColour(pixels, screenX, screenY, GREEN);
         }
         EXPECT_EQ(missed, 0u);
     }
@@ -300,7 +300,7 @@ TEST_F(LegacyDraw, SeamPointsMarkEveryRingStart) {
             const unsigned int index = smooth ? (k < n ? k * (m + 1) : (n + 1) * (m + 1) - 1)
                                               : (k < n ? 4 * k * m : 4 * n * m - 1);
             const float x = v[3 * index], y = v[3 * index + 1];
-            EXPECT_TRUE(near(pixels, x, y, RED)) << "ring " << k;
+            EXPECT_TRUE(nearColour(pixels, x, y, RED)) << "ring " << k;
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx)
                     expected[(column(y) + dy) * SIZE + column(x) + dx] = true;

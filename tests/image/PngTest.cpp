@@ -1,7 +1,9 @@
 #include <trefoilknots/image/Png.h>
 
 #include "tests/image/PngSamples.h"
+#ifndef _WIN32
 #include "tests/support/ChildProcess.h"
+#endif
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
 #include <csignal>
 #include <cstring>
 
@@ -25,6 +28,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
+#endif
 
 using namespace trefoil;
 
@@ -94,7 +98,7 @@ TEST_F(PngFiles, DecodeTable) {
         const bool expectOk = c.errorMessage == NO_ERROR_TEXT;
 
         Png fromFile;
-        EXPECT_EQ(fromFile.read(file.c_str()), expectOk);
+        EXPECT_EQ(fromFile.read(file.string().c_str()), expectOk);
         EXPECT_EQ(fromFile.getErrorMessage(), c.errorMessage);
         Png fromMemory;
         EXPECT_EQ(fromMemory.decode(c.bytes.data(), c.bytes.size()), expectOk);
@@ -194,6 +198,10 @@ TEST(Png, DecodesLikeLodePngsRgbaConversion) {
     }
 }
 
+#ifndef _WIN32
+// FIFOs, sockets and /dev/zero are POSIX's; the reader's Windows tests refuse its pipes and
+// devices.
+
 // Only regular files are read: the others could block for ever (a FIFO without a writer) or
 // never end (/dev/zero). The alarm turns a read that blocks into a failing test, not a hang.
 TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
@@ -254,12 +262,14 @@ TEST_F(PngFiles, FifoWithAnImageIsRefused) {
 
 // A tiny file declaring a huge image must be refused from its header, not after allocating
 // a gigabyte: the refusal is quick and carries our code, not a codec number.
+#endif
+
 TEST_F(PngFiles, HugeHeaderIsRefusedFast) {
     const fs::path file = folder / "huge.png";
     writeFile(file, PngSamples::headerOnly(16000, 16000));
     Png png;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(png.read(file.c_str()));
+    EXPECT_FALSE(png.read(file.string().c_str()));
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_LT(elapsed, std::chrono::milliseconds(100));
     EXPECT_EQ(png.getErrorMessage(), PngSamples::decodeFailure(Png::ERROR_IMAGE_TOO_LARGE));
@@ -274,7 +284,7 @@ TEST_F(PngFiles, HugeFileIsRefusedUnread) {
     fs::resize_file(file, Png::MAX_FILE_BYTES + 1);
     Png png;
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(png.read(file.c_str()));
+    EXPECT_FALSE(png.read(file.string().c_str()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(png.getErrorMessage(), PngSamples::decodeFailure(Png::ERROR_FILE_TOO_LARGE));
     expectEmpty(png);
@@ -285,16 +295,17 @@ TEST_F(PngFiles, FailingReadAfterSuccessLeavesEmptyObject) {
     writeFile(good, PngSamples::encodeRgba({1, 2, 3, 4, 5, 6, 7, 8}, 2, 1));
     const fs::path bad = folder / "bad.png";
     writeFile(bad, {'n', 'o', 't', ' ', 'p', 'n', 'g'});
-    for (const char* failing : {"missing.png", bad.c_str()}) {
+    const std::string badName = bad.string();
+    for (const char* failing : {"missing.png", badName.c_str()}) {
         SCOPED_TRACE(failing);
         Png png;
-        ASSERT_TRUE(png.read(good.c_str()));
+        ASSERT_TRUE(png.read(good.string().c_str()));
         expectImage(png, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
         EXPECT_FALSE(png.read(failing));
         expectEmpty(png);
         EXPECT_NE(png.getErrorMessage(), NO_ERROR_TEXT);
         // And a later success works on the same object.
-        EXPECT_TRUE(png.read(good.c_str()));
+        EXPECT_TRUE(png.read(good.string().c_str()));
         expectImage(png, 2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     }
 }
@@ -374,11 +385,11 @@ TEST_F(PngFiles, SaveThenReadGivesThePixelsBack) {
     }
     const fs::path file = folder / "round.png";
     Png writer;
-    ASSERT_TRUE(writer.save(file.c_str(), width, height, 4, pixels.data()));
+    ASSERT_TRUE(writer.save(file.string().c_str(), width, height, 4, pixels.data()));
     EXPECT_EQ(writer.getErrorMessage(), NO_ERROR_TEXT);
     expectEmpty(writer);
     Png reader;
-    ASSERT_TRUE(reader.read(file.c_str()));
+    ASSERT_TRUE(reader.read(file.string().c_str()));
     expectImage(reader, width, height, pixels);
     EXPECT_EQ(entries(folder), std::vector<std::string>{"round.png"});
 }
@@ -388,10 +399,10 @@ TEST_F(PngFiles, SaveReplacesAnExistingFile) {
     writeFile(file, Bytes(100000, 'x')); // longer than the new file: no tail may remain
     const unsigned char pixels[8] = {10, 20, 30, 40, 50, 60, 70, 80};
     Png png;
-    ASSERT_TRUE(png.save(file.c_str(), 2, 1, 4, pixels));
+    ASSERT_TRUE(png.save(file.string().c_str(), 2, 1, 4, pixels));
     EXPECT_LT(fs::file_size(file), 1000u);
     Png reader;
-    ASSERT_TRUE(reader.read(file.c_str()));
+    ASSERT_TRUE(reader.read(file.string().c_str()));
     expectImage(reader, 2, 1, Bytes(pixels, pixels + 8));
     EXPECT_EQ(entries(folder), std::vector<std::string>{"replace.png"});
 }
@@ -402,7 +413,7 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
     {
         Png png;
         const fs::path file = folder / "missing" / "out.png";
-        EXPECT_FALSE(png.save(file.c_str(), 1, 1, 4, pixel));
+        EXPECT_FALSE(png.save(file.string().c_str(), 1, 1, 4, pixel));
         EXPECT_EQ(png.getErrorMessage(), WRITE_FAILURE);
         EXPECT_FALSE(fs::exists(folder / "missing"));
         EXPECT_TRUE(entries(folder).empty());
@@ -412,13 +423,15 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
         Png png;
         const fs::path target = folder / "taken.png";
         fs::create_directory(target);
-        EXPECT_FALSE(png.save(target.c_str(), 1, 1, 4, pixel));
+        EXPECT_FALSE(png.save(target.string().c_str(), 1, 1, 4, pixel));
         EXPECT_EQ(png.getErrorMessage(), WRITE_FAILURE);
         EXPECT_EQ(entries(folder), std::vector<std::string>{"taken.png"});
         EXPECT_TRUE(fs::is_directory(target));
     }
+#ifndef _WIN32
     // The write itself fails part-way (file size limit, as on a full disk): the partial
-    // temporary must be removed and an existing file kept as it was.
+    // temporary must be removed and an existing file kept as it was. (Windows has no file size
+    // limit; its safe writer's tests fail the replace instead.)
     {
         const fs::path file = folder / "kept.png";
         writeFile(file, {'o', 'l', 'd'});
@@ -438,7 +451,29 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
         EXPECT_EQ(readFile(file), (Bytes{'o', 'l', 'd'}));
         EXPECT_EQ(entries(folder), (std::vector<std::string>{"kept.png", "taken.png"}));
     }
+#endif
 }
+
+// File names are UTF-8 on every system, Windows included, whatever its code page.
+TEST_F(PngFiles, SaveAndReadTakeUtf8Names) {
+    const unsigned char pixels[8] = {10, 20, 30, 40, 50, 60, 70, 80};
+    for (const std::string name : {"Knötchen €.png", "\xf0\x9d\x84\x9e.png"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / fs::path(std::u8string(name.begin(), name.end()));
+        const std::u8string utf8 = file.u8string();
+        const std::string path(utf8.begin(), utf8.end());
+        Png writer;
+        ASSERT_TRUE(writer.save(path.c_str(), 2, 1, 4, pixels)) << writer.getErrorMessage();
+        ASSERT_TRUE(fs::exists(file));
+        Png reader;
+        ASSERT_TRUE(reader.read(path.c_str())) << reader.getErrorMessage();
+        expectImage(reader, 2, 1, Bytes(pixels, pixels + 8));
+        fs::remove(file);
+    }
+}
+
+#ifndef _WIN32
+// Links to follow, other users and a kill while writing are POSIX's.
 
 // Save goes through the safe writer: a link stays a link, and a file the user may not write is
 // refused with the write text instead of being taken over.
@@ -503,6 +538,8 @@ TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     EXPECT_EQ(entries(folder), std::vector<std::string>{"old.png"});
 }
 
+#endif
+
 // What save writes at the size limit, read takes back: a row longer than 16384 pixels, and the
 // largest image accepted (256 MiB of pixels, which takes a few seconds).
 TEST_F(PngFiles, SaveAtTheSizeLimitReadsBack) {
@@ -523,10 +560,10 @@ TEST_F(PngFiles, SaveAtTheSizeLimitReadsBack) {
             pixels[pixels.size() - 1 - i] = static_cast<unsigned char>(i * 13);
         }
         Png writer;
-        EXPECT_TRUE(writer.save(file.c_str(), c.width, c.height, 4, pixels.data()));
+        EXPECT_TRUE(writer.save(file.string().c_str(), c.width, c.height, 4, pixels.data()));
         EXPECT_EQ(writer.getErrorMessage(), NO_ERROR_TEXT);
         Png reader;
-        if (!reader.read(file.c_str())) {
+        if (!reader.read(file.string().c_str())) {
             ADD_FAILURE() << "saved, but not read back: " << reader.getErrorMessage();
             continue;
         }

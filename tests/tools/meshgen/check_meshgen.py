@@ -58,18 +58,18 @@ def read_dump(path):
 
 def export(args, case, extension, folder):
     name = os.path.join(folder, "_".join(a.strip("-") for a in case) + extension)
-    run = subprocess.run([args.meshgen] + case + ["-o", name], capture_output=True, text=True)
+    run = subprocess.run(args.runner + [args.meshgen] + case + ["-o", name], capture_output=True, text=True)
     if run.returncode != 0:
         fail("meshgen %s -o %s exited %d: %s" % (" ".join(case), name, run.returncode, run.stderr))
         return None, None
     dump = name + ".dump"
-    subprocess.run([args.dump, dump] + case + ["-o", name], check=True)
+    subprocess.run(args.runner + [args.dump, dump] + case + ["-o", name], check=True)
     return name, read_dump(dump)
 
 
 def check_cli(args, folder):
     def run(*arguments):
-        return subprocess.run([args.meshgen] + list(arguments), capture_output=True, text=True)
+        return subprocess.run(args.runner + [args.meshgen] + list(arguments), capture_output=True, text=True)
 
     helped = run("--help")
     if helped.returncode != 0 or not helped.stdout.startswith("Usage: meshgen knot|torus"):
@@ -138,6 +138,10 @@ def check_sizes(args, folder, run):
         # program on a failed allocation instead of throwing, and its red zones change the
         # peak: both checks below are for the optimised build, which the test command runs too.
         print("memory checks: optimised build only")
+        return
+    if args.runner:
+        # An address-space limit and a peak measured on the runner (Wine) are the runner's own.
+        print("memory checks: this machine's own build only")
         return
 
     # An allocation failure is a message and status 1, not an abort: a mesh of 4 million quads
@@ -227,6 +231,9 @@ def main():
     parser.add_argument("check", choices=["cli", "assimp", "gltf", "meshio"])
     parser.add_argument("--meshgen", required=True)
     parser.add_argument("--dump", required=True)
+    # What runs the two programs when they are not this machine's own (Wine, for the Windows
+    # build): one word per --runner, in order.
+    parser.add_argument("--runner", action="append", default=[])
     parser.add_argument("--node-modules")
     parser.add_argument("--sanitized", action="store_true", help="meshgen is built with the sanitizers")
     args = parser.parse_args()

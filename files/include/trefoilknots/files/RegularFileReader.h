@@ -15,6 +15,12 @@ namespace trefoil {
 // it is opened, and the bytes are read into one buffer of that size: a file that grows
 // meanwhile is read only up to that size, one that shrinks only as far as it goes (size then
 // says how far).
+//
+// On Windows the path is UTF-8 (read through the wide calls, so any name works whatever the
+// code page), only a disk file is read (GetFileType: a console, NUL, a serial port or a pipe is
+// NotRegular, as is a folder), the bytes come as they are on the disk (no text mode), the handle
+// is not inherited, and others may go on reading, writing and deleting the file meanwhile. A
+// file another program holds open without sharing its reading fails with Open, EBUSY.
 class RegularFileReader {
 public:
     struct Contents {

@@ -8,7 +8,8 @@ namespace trefoil {
 
 // Writes a whole file so that what the caller named stays what it was: the same kind of file,
 // at the same place, with the same links, permissions and owner, holding either its old bytes or
-// all of the new ones. Linux only (O_TMPFILE, /proc/self/fd).
+// all of the new ones. What follows is the Linux implementation (O_TMPFILE, /proc/self/fd);
+// Windows has one of its own behind the same call, described at the end.
 //
 // What happens, by what the path names:
 // - A symbolic link is followed (a chain of at most 40): the file it points to is written, and
@@ -61,6 +62,23 @@ namespace trefoil {
 // (Arguments, EISDIR); bytes may be null when size is 0. Not proof against another process
 // changing the same names meanwhile: the last writer wins, and a file swapped in between the
 // checks and the write is treated as the checks saw it.
+//
+// On Windows the path is UTF-8 (converted to UTF-16 for the wide calls, so any name works
+// whatever the code page; text that is not UTF-8 is refused with Arguments, EINVAL), and the
+// errno values are the nearest to Windows' own codes (a file another program holds open
+// without sharing is EBUSY). Links are followed by the opens themselves.
+// - No file yet, or a disk file with one name: the bytes go to a new file in the same folder,
+//   named with a dot and ending in .tmp, which is flushed (FlushFileBuffers), given the old
+//   file's hidden, system, archive and not-indexed attributes and its creation time, and then
+//   renamed over the target (MoveFileExW, replacing, written through). The new file takes the
+//   folder's inherited permissions. A failure removes it; a kill while writing leaves it behind.
+// - A file with more than one name, a device (NUL) or a pipe: written in place; a disk file
+//   first grows to the new size (Reserve on a full disk, the old bytes kept).
+// - A read-only file, one we may not write, one held open without sharing (Open, EBUSY), a
+//   folder (Open, EISDIR), a missing folder (OpenFolder, ENOENT): refused, nothing is changed or
+//   created. A file open elsewhere without sharing its deletion cannot be replaced: Publish
+//   fails and the new file is removed again.
+// There is no file-size signal: ignoreFileSizeSignal does nothing.
 class SafeFileWriter {
 public:
     static FileResult write(const char* path, const unsigned char* bytes, std::size_t size);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <filesystem>
+
+namespace trefoil {
+
+// The file of the running program, for finding what is installed beside it.
+class ProgramFile {
+public:
+    // Its absolute path, links resolved where the system resolves them (/proc/self/exe on
+    // Linux, GetModuleFileNameW on Windows); empty when the system cannot say.
+    static std::filesystem::path path();
+};
+
+} // namespace trefoil

@@ -1,0 +1,248 @@
+#include <trefoilknots/files/SafeFileWriter.h>
+
+#include "OwnedHandle.h"
+#include "Utf16.h"
+#include "WindowsError.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+
+namespace trefoil {
+
+namespace {
+
+using Step = FileResult::Step;
+
+// WriteFile takes at most a DWORD of bytes a call; a gibibyte keeps each call well inside it.
+constexpr std::size_t MAX_CHUNK = std::size_t(1) << 30;
+// The longest path the wide calls take (with the \\?\ prefix GetFinalPathNameByHandleW gives).
+constexpr DWORD MAX_WIDE_PATH = 32768;
+// Our own opens of the target never stop anyone else reading, writing or replacing it.
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+// What a replaced file keeps of its attributes: those a user or a program sets on purpose.
+constexpr DWORD KEPT_ATTRIBUTES = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
+                                  FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+FileResult failed(Step step) {
+    return FileResult(step, WindowsError::last());
+}
+
+FileResult writeAll(HANDLE file, const unsigned char* bytes, std::size_t size) {
+    while (size > 0) {
+        DWORD wrote = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min(size, MAX_CHUNK));
+        if (!WriteFile(file, bytes, chunk, &wrote, nullptr)) {
+            return failed(Step::Write);
+        }
+        if (wrote == 0) {
+            return FileResult(Step::Write, EIO);
+        }
+        bytes += wrote;
+        size -= wrote;
+    }
+    return FileResult();
+}
+
+// Names only have to differ from what is in the folder (CREATE_NEW fails rather than open an
+// existing name), so a cheap mix of the process, the time and a counter is enough.
+std::wstring temporaryName() {
+    static std::atomic<std::uint64_t> counter{0};
+    std::uint64_t state =
+        (std::uint64_t(GetCurrentProcessId()) << 32) ^
+        std::uint64_t(std::chrono::steady_clock::now().time_since_epoch().count()) ^
+        (counter++ * 0x9E3779B97F4A7C15ull);
+    state ^= state >> 31;
+    state *= 0xBF58476D1CE4E5B9ull;
+    state ^= state >> 29;
+    const wchar_t* const alphabet = L"abcdefghijklmnopqrstuvwxyz0123456789";
+    std::wstring name = L".";
+    while (name.size() < 10) {
+        name += alphabet[state % 36];
+        state /= 36;
+    }
+    return name + L".tmp";
+}
+
+// The path of the handle's file with every link resolved: a link's target is what is replaced,
+// and the link stays a link.
+bool finalPath(HANDLE file, std::wstring& path) {
+    path.assign(MAX_WIDE_PATH, L'\0');
+    const DWORD length =
+        GetFinalPathNameByHandleW(file, path.data(), MAX_WIDE_PATH, FILE_NAME_NORMALIZED);
+    if (length == 0 || length >= MAX_WIDE_PATH) {
+        return false;
+    }
+    path.resize(length);
+    return true;
+}
+
+// A new file in `folder` holding every byte, flushed to the disk and closed, under a name of its
+// own (in `temporary`), with the old file's attributes and creation time when there is one
+// (`existing`). On failure nothing is left behind.
+FileResult writeTemporary(const std::wstring& folder, const FILE_BASIC_INFO* existing,
+                          const unsigned char* bytes, std::size_t size, std::wstring& temporary) {
+    OwnedHandle file;
+    for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+        temporary = folder + temporaryName();
+        file.reset(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!file.valid() && GetLastError() != ERROR_FILE_EXISTS) {
+            return failed(Step::CreateTemporary);
+        }
+    }
+    if (!file.valid()) {
+        return FileResult(Step::CreateTemporary, EEXIST);
+    }
+    FileResult result = writeAll(file.get(), bytes, size);
+    if (result && existing) {
+        // Zero times are left as they are: only the attributes and the creation time carry over.
+        FILE_BASIC_INFO info{};
+        info.CreationTime = existing->CreationTime;
+        info.FileAttributes = existing->FileAttributes & KEPT_ATTRIBUTES;
+        if (info.FileAttributes == 0) {
+            info.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+        }
+        if (!SetFileInformationByHandle(file.get(), FileBasicInfo, &info, sizeof info)) {
+            result = failed(Step::CopyAttributes);
+        }
+    }
+    if (result && !FlushFileBuffers(file.get())) {
+        result = failed(Step::Flush);
+    }
+    if (result && !file.close()) {
+        result = failed(Step::Close);
+    }
+    if (!result) {
+        file.reset(INVALID_HANDLE_VALUE);
+        DeleteFileW(temporary.c_str());
+    }
+    return result;
+}
+
+// A replacing rename swaps the whole file in one step, written through to the disk before it
+// returns. ReplaceFileW would also keep the old file's security descriptor and streams, but
+// where it fails part-way it may leave a file of its own in the folder; the new file here
+// inherits the folder's permissions instead, as any new file there does.
+FileResult publish(const std::wstring& temporary, const std::wstring& target) {
+    if (!MoveFileExW(temporary.c_str(), target.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return failed(Step::Publish);
+    }
+    return FileResult();
+}
+
+// A file with more than one name, a device or a pipe, written where it is. A disk file first
+// grows to the new size, if larger, so that a full disk fails before any old byte changes.
+FileResult writeInPlace(OwnedHandle& file, const unsigned char* bytes, std::size_t size) {
+    const bool disk = GetFileType(file.get()) == FILE_TYPE_DISK;
+    LARGE_INTEGER end{};
+    end.QuadPart = static_cast<LONGLONG>(size);
+    LARGE_INTEGER old{};
+    if (disk) {
+        if (!GetFileSizeEx(file.get(), &old)) {
+            return failed(Step::Inspect);
+        }
+        if (old.QuadPart < end.QuadPart &&
+            (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) ||
+             !SetEndOfFile(file.get()))) {
+            const FileResult reserve = failed(Step::Reserve);
+            // Back to the old size: the file keeps every old byte and nothing else.
+            SetFilePointerEx(file.get(), old, nullptr, FILE_BEGIN);
+            SetEndOfFile(file.get());
+            return reserve;
+        }
+        SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN);
+    }
+    FileResult result = writeAll(file.get(), bytes, size);
+    if (result && disk &&
+        (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))) {
+        result = failed(Step::Truncate);
+    }
+    if (result && !file.close()) {
+        result = failed(Step::Close);
+    }
+    return result;
+}
+
+} // namespace
+
+FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+    if (!path || !*path || (!bytes && size > 0)) {
+        return FileResult(Step::Arguments, EINVAL);
+    }
+    std::wstring target;
+    if (!Utf16::fromUtf8(path, target)) {
+        return FileResult(Step::Arguments, EINVAL);
+    }
+    const std::size_t separator = target.find_last_of(L"\\/");
+    if (separator != std::wstring::npos && separator + 1 == target.size()) {
+        return FileResult(Step::Arguments, EISDIR);
+    }
+    // Opening for writing is how we learn whether we may write the target, before anything is
+    // created: OPEN_EXISTING creates and truncates nothing; a read-only file, one we have no
+    // right to and a folder refuse. Links are followed.
+    OwnedHandle existing(CreateFileW(target.c_str(), GENERIC_WRITE, SHARE_ALL, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const bool exists = existing.valid();
+    if (!exists && GetLastError() == ERROR_PATH_NOT_FOUND) {
+        return FileResult(Step::OpenFolder, ENOENT); // as POSIX finds it: the folder is missing
+    }
+    if (!exists && GetLastError() != ERROR_FILE_NOT_FOUND) {
+        const FileResult refused = failed(Step::Open);
+        // Windows denies a folder; it is a folder all the same, as POSIX says.
+        const DWORD attributes = GetFileAttributesW(target.c_str());
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+            return FileResult(Step::Open, EISDIR);
+        }
+        return refused;
+    }
+    FILE_BASIC_INFO basic{};
+    if (exists) {
+        if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+            return writeInPlace(existing, bytes, size);
+        }
+        BY_HANDLE_FILE_INFORMATION info{};
+        if (!GetFileInformationByHandle(existing.get(), &info) ||
+            !GetFileInformationByHandleEx(existing.get(), FileBasicInfo, &basic, sizeof basic) ||
+            !finalPath(existing.get(), target)) {
+            return failed(Step::Inspect);
+        }
+        // The open refuses a read-only file only where the caller's rights are checked against
+        // it; an administrator's open (or Wine's, run as root) passes. Read-only is a refusal all
+        // the same, and a rename over it would replace it.
+        if (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) {
+            return FileResult(Step::Open, EACCES);
+        }
+        // Replacing one name of several would part it from the others.
+        if (info.nNumberOfLinks > 1) {
+            return writeInPlace(existing, bytes, size);
+        }
+        existing.close();
+    }
+    const std::size_t folderEnd = target.find_last_of(L"\\/");
+    const std::wstring folder =
+        folderEnd == std::wstring::npos ? std::wstring() : target.substr(0, folderEnd + 1);
+    std::wstring temporary;
+    const FileResult written =
+        writeTemporary(folder, exists ? &basic : nullptr, bytes, size, temporary);
+    if (!written) {
+        return written;
+    }
+    const FileResult published = publish(temporary, target);
+    if (!published) {
+        DeleteFileW(temporary.c_str());
+    }
+    return published;
+}
+
+void SafeFileWriter::ignoreFileSizeSignal() {
+    // Windows has no file-size signal: a write over a limit fails there anyway.
+}
+
+} // namespace trefoil

@@ -1,0 +1,157 @@
+// The safe writer on Windows: whole files or nothing, what the target was kept, refusals that
+// change nothing, nothing left behind, UTF-8 names.
+#include <trefoilknots/files/SafeFileWriter.h>
+
+#include "tests/files/windows/WindowsFiles.h"
+#include "tests/support/TestFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+using namespace trefoil;
+using windows_files::fromUtf8;
+using windows_files::utf8;
+namespace fs = std::filesystem;
+using Step = FileResult::Step;
+using Bytes = TestFolder::Bytes;
+
+namespace {
+
+// CR LF, Ctrl-Z, NUL and high bytes: text mode would change or cut every one of them.
+const Bytes fresh = {'N', '\r', '\n', 0x1a, 0, 0xff, '\n', 'w'};
+const Bytes old(1000, 'o');
+
+class SafeFileWriterTest : public testing::Test {
+protected:
+    TestFolder scratch{"writer"};
+    const fs::path& folder = scratch.path();
+
+    static FileResult write(const fs::path& path, const Bytes& bytes) {
+        return SafeFileWriter::write(utf8(path).c_str(), bytes.data(), bytes.size());
+    }
+    // The names in the folder, as UTF-16: nothing may be left beside the target.
+    std::vector<std::wstring> names() const {
+        std::vector<std::wstring> found;
+        for (const auto& entry : fs::directory_iterator(folder)) {
+            found.push_back(entry.path().filename().wstring());
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+};
+
+TEST_F(SafeFileWriterTest, WritesAndReplacesWholeFilesLeavingNothingElse) {
+    const fs::path file = folder / "mesh.stl";
+    ASSERT_TRUE(write(file, fresh));
+    EXPECT_EQ(TestFolder::readFile(file), fresh);
+
+    TestFolder::writeFile(file, old);
+    ASSERT_TRUE(write(file, fresh)) << "a longer old file";
+    EXPECT_EQ(TestFolder::readFile(file), fresh);
+    ASSERT_TRUE(write(file, {}));
+    EXPECT_EQ(fs::file_size(file), 0u);
+    EXPECT_EQ(names(), std::vector<std::wstring>{L"mesh.stl"});
+}
+
+TEST_F(SafeFileWriterTest, NamesAreUtf8WhateverTheCodePage) {
+    for (const std::string name : {"Zöpfe €.stl", "\xf0\x9d\x84\x9e clef.png", "日本.glb"}) {
+        SCOPED_TRACE(name);
+        const fs::path file = folder / fromUtf8(name);
+        ASSERT_TRUE(write(file, fresh));
+        EXPECT_EQ(TestFolder::readFile(file), fresh);
+        fs::remove(file);
+    }
+    EXPECT_TRUE(names().empty());
+}
+
+// The replacement keeps the old file's attributes; a file with a second name is written in
+// place, so both names see the new bytes.
+TEST_F(SafeFileWriterTest, KeepsWhatTheTargetWas) {
+    const fs::path hidden = folder / "hidden.png";
+    TestFolder::writeFile(hidden, old);
+    ASSERT_TRUE(SetFileAttributesW(hidden.c_str(), FILE_ATTRIBUTE_HIDDEN));
+    ASSERT_TRUE(write(hidden, fresh));
+    EXPECT_EQ(TestFolder::readFile(hidden), fresh);
+    EXPECT_TRUE(GetFileAttributesW(hidden.c_str()) & FILE_ATTRIBUTE_HIDDEN);
+
+    const fs::path first = folder / "first.png";
+    const fs::path second = folder / "second.png";
+    TestFolder::writeFile(first, old);
+    ASSERT_TRUE(CreateHardLinkW(second.c_str(), first.c_str(), nullptr));
+    ASSERT_TRUE(write(second, fresh));
+    EXPECT_EQ(TestFolder::readFile(first), fresh);
+    EXPECT_EQ(TestFolder::readFile(second), fresh);
+
+    // The null device takes the bytes where it is, as /dev/null does.
+    EXPECT_TRUE(SafeFileWriter::write("NUL", fresh.data(), fresh.size()));
+    EXPECT_EQ(names(), (std::vector<std::wstring>{L"first.png", L"hidden.png", L"second.png"}));
+}
+
+// Each refusal changes nothing and creates nothing.
+TEST_F(SafeFileWriterTest, RefusalsChangeNothing) {
+    const fs::path readOnly = folder / "read-only.png";
+    TestFolder::writeFile(readOnly, old);
+    ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+    const fs::path exclusive = folder / "exclusive.png";
+    TestFolder::writeFile(exclusive, old);
+    // Another program's handle that shares nothing.
+    const HANDLE holder = CreateFileW(exclusive.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    fs::create_directory(folder / "folder.png");
+    const std::vector<std::wstring> before = names();
+
+    struct Case {
+        const char* what;
+        std::string path;
+        Step step;
+        int error;
+    } cases[] = {
+        {"a read-only file", utf8(readOnly), Step::Open, EACCES},
+        {"a file held open without sharing", utf8(exclusive), Step::Open, EBUSY},
+        {"a folder", utf8(folder / "folder.png"), Step::Open, EISDIR},
+        {"a missing folder", utf8(folder / "missing" / "x.png"), Step::OpenFolder, ENOENT},
+        {"a name ending in a separator", utf8(folder) + "\\", Step::Arguments, EISDIR},
+        {"a name that is not UTF-8", utf8(folder) + "\\\xff\xfe.png", Step::Arguments, EINVAL},
+        {"an empty name", "", Step::Arguments, EINVAL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const FileResult got = SafeFileWriter::write(c.path.c_str(), fresh.data(), fresh.size());
+        EXPECT_EQ(got.step(), c.step) << FileResult::stepName(got.step());
+        EXPECT_EQ(got.error(), c.error) << got.errorText();
+        EXPECT_EQ(names(), before);
+    }
+    EXPECT_EQ(SafeFileWriter::write(nullptr, fresh.data(), 1).step(), Step::Arguments);
+    CloseHandle(holder);
+    EXPECT_EQ(TestFolder::readFile(exclusive), old);
+    SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(TestFolder::readFile(readOnly), old);
+}
+
+// A file that may be written but not replaced (another program has it open without sharing its
+// deletion, as an editor or a viewer may): the new file is written, the replace fails, and the
+// new file is removed again. The old file keeps its bytes.
+TEST_F(SafeFileWriterTest, AFailedReplaceLeavesTheOldFileAndNothingElse) {
+    const fs::path file = folder / "viewed.png";
+    TestFolder::writeFile(file, old);
+    const HANDLE viewer =
+        CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(viewer, INVALID_HANDLE_VALUE);
+    const FileResult got = write(file, fresh);
+    CloseHandle(viewer);
+    EXPECT_EQ(got.step(), Step::Publish) << FileResult::stepName(got.step());
+    // Windows says denied or busy, by version.
+    EXPECT_TRUE(got.error() == EACCES || got.error() == EBUSY) << got.errorText();
+    EXPECT_EQ(TestFolder::readFile(file), old);
+    EXPECT_EQ(names(), std::vector<std::wstring>{L"viewed.png"});
+}
+
+} // namespace
