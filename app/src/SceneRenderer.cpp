@@ -2,13 +2,13 @@
 
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/SceneShader.h>
+#include <trefoilknots/app/ShaderLog.h>
 #include <trefoilknots/app/TubeViews.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
 
 #include <cmath>
-#include <cstdio>
 
 namespace trefoil {
 
@@ -25,8 +25,6 @@ constexpr float OPAQUE_GREY[4] = {0.7f, 0.7f, 0.7f, 1};
 constexpr float TRANSLUCENT_GREY[4] = {0.7f, 0.7f, 0.7f, 0.4f};
 constexpr float PLACE_OFFSET = 3.5f; // distance between the three places on the X axis
 
-constexpr int LOG_SIZE = 2048; // longer logs are cut
-
 // Made at the first view turned on; `made` stays false until then.
 TubeViews tubeViews;
 bool tubeViewsMade = false;
@@ -39,18 +37,6 @@ TubeViews::Flags viewFlags(const ViewSettings& v) {
     f.seam = v.seam;
     f.wireframe = v.wireframe;
     return f;
-}
-
-void printShaderLog(GLuint shader, const char* header) {
-    GLint status = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status == GL_TRUE) {
-        return;
-    }
-    char log[LOG_SIZE] = {};
-    glGetShaderInfoLog(shader, LOG_SIZE, nullptr, log);
-    std::printf("%s\n%s\n", header, log);
-    std::fflush(stdout);
 }
 
 // Uploads one mesh's interleaved vertices and indices; `Mesh` is TrefoilKnot or Torus.
@@ -130,8 +116,8 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
     glCompileShader(vertexShader);
     glCompileShader(fragmentShader);
     // A failed compile does not stop the build: the link then fails and says so too.
-    printShaderLog(vertexShader, "===== Vertex Shader Log =====");
-    printShaderLog(fragmentShader, "===== Fragment Shader Log =====");
+    ShaderLog::compiledOrLogged(vertexShader, "===== Vertex Shader Log =====");
+    ShaderLog::compiledOrLogged(fragmentShader, "===== Fragment Shader Log =====");
 
     glAttachShader(program, vertexShader);
     glAttachShader(program, fragmentShader);
@@ -171,16 +157,7 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
 
-    GLint linked = GL_FALSE;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (linked == GL_TRUE) {
-        return true;
-    }
-    char log[LOG_SIZE] = {};
-    glGetProgramInfoLog(program, LOG_SIZE, nullptr, log);
-    std::printf("===== GLSL Program Log =====\n%s\n", log);
-    std::fflush(stdout);
-    return false;
+    return ShaderLog::linkedOrLogged(program);
 }
 
 void uploadMeshes() {

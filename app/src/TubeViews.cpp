@@ -1,5 +1,6 @@
 #include <trefoilknots/app/TubeViews.h>
 
+#include <trefoilknots/app/ShaderLog.h>
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
 #include <trefoilknots/geometry/UpAxis.h>
@@ -9,7 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 
 namespace trefoil {
 
@@ -47,28 +47,13 @@ void main()
 constexpr float DEPTH_PULL = 0.004f;
 constexpr float SURFACE_LINE_WIDTH = 1;
 constexpr float WIDE_LINE_WIDTH = 3; // the path and the seam, so that they stand out
-constexpr int LOG_SIZE = 2048;       // longer logs are cut
 constexpr float TWO_PI = 6.2831855f; // the float the meshes sample their angles with
-
-// Writes the info log of a shader that failed to compile. True when it compiled.
-bool compiledOrLogged(GLuint shader, const char* header) {
-    GLint status = GL_FALSE;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
-    if (status == GL_TRUE) {
-        return true;
-    }
-    char log[LOG_SIZE] = {};
-    glGetShaderInfoLog(shader, LOG_SIZE, nullptr, log);
-    std::printf("%s\n%s\n", header, log);
-    std::fflush(stdout);
-    return false;
-}
 
 GLuint compile(GLenum type, const char* source, const char* header) {
     const GLuint shader = glCreateShader(type);
     glShaderSource(shader, 1, &source, nullptr);
     glCompileShader(shader);
-    compiledOrLogged(shader, header);
+    ShaderLog::compiledOrLogged(shader, header);
     return shader;
 }
 
@@ -110,13 +95,7 @@ bool TubeViews::create() {
     glDeleteShader(vertexShader);
     glDeleteShader(fragmentShader);
 
-    GLint linked = GL_FALSE;
-    glGetProgramiv(programName, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        char log[LOG_SIZE] = {};
-        glGetProgramInfoLog(programName, LOG_SIZE, nullptr, log);
-        std::printf("===== GLSL Program Log =====\n%s\n", log);
-        std::fflush(stdout);
+    if (!ShaderLog::linkedOrLogged(programName)) {
         glDeleteProgram(programName);
         programName = 0;
         return false;

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace trefoil {
+
+// The logs a failed shader compile or program link leaves, written to standard output under a
+// header line, as the program's log shows them. Each needs a current GL context; logs longer
+// than 2047 characters are cut.
+class ShaderLog {
+public:
+    // True when `shader` compiled; otherwise writes `header` and its info log.
+    static bool compiledOrLogged(unsigned int shader, const char* header);
+    // True when `program` linked; otherwise writes "===== GLSL Program Log =====" and its log.
+    static bool linkedOrLogged(unsigned int program);
+};
+
+} // namespace trefoil
