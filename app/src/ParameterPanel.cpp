@@ -1,5 +1,6 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
+#include "PanelInputQueue.h"
 #include "panel/ExportTab.h"
 #include "panel/KnotsTab.h"
 #include "panel/PanelRows.h"
@@ -39,7 +40,7 @@ struct Callbacks {
 Callbacks programCallbacks;
 Callbacks backendCallbacks;
 
-void filteredMouseButton(GLFWwindow* w, int button, int action, int mods) {
+void routeMouseButton(GLFWwindow* w, int button, int action, int mods) {
     if (parameterPanel.isShown() || action == GLFW_RELEASE) {
         backendCallbacks.mouseButton(w, button, action, mods);
     } else if (programCallbacks.mouseButton) {
@@ -47,7 +48,7 @@ void filteredMouseButton(GLFWwindow* w, int button, int action, int mods) {
     }
 }
 
-void filteredKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+void routeKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
     if (parameterPanel.isShown() || action == GLFW_RELEASE) {
         backendCallbacks.key(w, key, scancode, action, mods);
     } else if (programCallbacks.key) {
@@ -55,7 +56,7 @@ void filteredKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
     }
 }
 
-void filteredCharacter(GLFWwindow* w, unsigned int c) {
+void routeCharacter(GLFWwindow* w, unsigned int c) {
     if (parameterPanel.isShown()) {
         backendCallbacks.character(w, c);
     } else if (programCallbacks.character) {
@@ -63,11 +64,53 @@ void filteredCharacter(GLFWwindow* w, unsigned int c) {
     }
 }
 
-void filteredScroll(GLFWwindow* w, double x, double y) {
+void routeScroll(GLFWwindow* w, double x, double y) {
     if (parameterPanel.isShown()) {
         backendCallbacks.scroll(w, x, y);
     } else if (programCallbacks.scroll) {
         programCallbacks.scroll(w, x, y);
+    }
+}
+
+// While the panel is shown every event waits in the queue, which the frames empty one change at
+// a time, and so does any event that comes while earlier ones still wait, so that none
+// overtakes them; they are routed when handed on. Otherwise they are routed at once.
+PanelInputQueue panelInput;
+const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll};
+
+bool queueing() {
+    return parameterPanel.isShown() || !panelInput.empty();
+}
+
+void filteredMouseButton(GLFWwindow* w, int button, int action, int mods) {
+    if (queueing()) {
+        panelInput.mouseButton(w, button, action, mods);
+    } else {
+        routeMouseButton(w, button, action, mods);
+    }
+}
+
+void filteredKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    if (queueing()) {
+        panelInput.key(w, key, scancode, action, mods);
+    } else {
+        routeKey(w, key, scancode, action, mods);
+    }
+}
+
+void filteredCharacter(GLFWwindow* w, unsigned int c) {
+    if (queueing()) {
+        panelInput.character(w, c);
+    } else {
+        routeCharacter(w, c);
+    }
+}
+
+void filteredScroll(GLFWwindow* w, double x, double y) {
+    if (queueing()) {
+        panelInput.scroll(w, x, y);
+    } else {
+        routeScroll(w, x, y);
     }
 }
 
@@ -205,6 +248,8 @@ void ParameterPanel::create() {
 }
 
 AppliedChanges ParameterPanel::update() {
+    // This frame's input change first: it may hide the panel (P) before the frame begins.
+    panelInput.deliverOneChange(routes);
     if (!shown) {
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
@@ -250,6 +295,7 @@ void ParameterPanel::shutdown() {
     shown = false;
     drawnLastFrame = false;
     placement = Placement();
+    panelInput.clear();
 }
 
 } // namespace trefoil

@@ -186,19 +186,55 @@ TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {
     ASSERT_NE(key, &onKey);
     ASSERT_NE(button, &onMouseButton);
 
+    // Each event waits for the next frame, which hands it on.
     key(w, GLFW_KEY_T, 0, GLFW_PRESS, 0);
+    EXPECT_TRUE(appState.showTorus);
+    frame();
     EXPECT_FALSE(appState.showTorus);
     key(w, GLFW_KEY_N, 0, GLFW_PRESS, 0);
+    frame();
     EXPECT_EQ(smoothKnot.getLeavesCount(), 4);
     EXPECT_EQ(flatKnot.getLeavesCount(), 4);
     ImGui::GetIO().WantCaptureMouse = false;
     button(w, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    drawFrame();
     EXPECT_TRUE(appState.leftButtonDown);
     button(w, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    drawFrame();
+    EXPECT_FALSE(appState.leftButtonDown);
 
     parameterPanel.shutdown();
     EXPECT_EQ(glfwSetKeyCallback(w, onKey), &onKey);
     EXPECT_EQ(glfwSetMouseButtonCallback(w, onMouseButton), &onMouseButton);
+}
+
+// A key pressed and released between two frames reaches the panel as a press in one frame and
+// a release in the next: the panel reads keys as held or not once a frame, and would otherwise
+// never see it. P, queued behind them, hides the panel in its own frame.
+TEST_F(ParameterPanelTest, PressAndReleaseInOneFrameEachReachThePanel) {
+    GLFWwindow* const w = appState.window;
+    glfwSetKeyCallback(w, onKey);
+    parameterPanel.toggle();
+    frame();
+    const GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+    glfwSetKeyCallback(w, key);
+    const ImGuiIO& io = ImGui::GetIO();
+
+    key(w, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+    key(w, GLFW_KEY_ENTER, 0, GLFW_RELEASE, 0);
+    key(w, GLFW_KEY_P, 0, GLFW_PRESS, 0);
+    key(w, GLFW_KEY_P, 0, GLFW_RELEASE, 0);
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
+    frame();
+    EXPECT_TRUE(io.KeysDown[GLFW_KEY_ENTER]);
+    frame();
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
+    EXPECT_TRUE(parameterPanel.isShown());
+    frame();
+    EXPECT_FALSE(parameterPanel.isShown()); // the P press, handed on in this frame
+    EXPECT_TRUE(io.KeysDown[GLFW_KEY_P]);
+    frame();
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_P]); // the release reaches the hidden panel too
 }
 
 struct BufferSizes {

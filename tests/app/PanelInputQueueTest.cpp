@@ -1,0 +1,89 @@
+#include "app/src/PanelInputQueue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace trefoil;
+
+namespace {
+
+// What a sink was handed, in order, as one line per event.
+std::string handed;
+void button(GLFWwindow*, int b, int action, int) {
+    handed += "button " + std::to_string(b) + (action == GLFW_PRESS ? " down\n" : " up\n");
+}
+void key(GLFWwindow*, int k, int, int action, int) {
+    handed += "key " + std::to_string(k) + (action == GLFW_PRESS ? " down\n" : " up\n");
+}
+void character(GLFWwindow*, unsigned int c) {
+    handed += "char " + std::string(1, static_cast<char>(c)) + "\n";
+}
+void scroll(GLFWwindow*, double, double y) {
+    handed += "scroll " + std::to_string(static_cast<int>(y)) + "\n";
+}
+const PanelInputQueue::Sink sink{button, key, character, scroll};
+
+// Frame by frame: what each call hands on, until the queue is empty.
+std::string frames(PanelInputQueue& queue) {
+    std::string all;
+    while (!queue.empty()) {
+        handed.clear();
+        queue.deliverOneChange(sink);
+        all += handed + "--\n";
+    }
+    return all;
+}
+
+TEST(PanelInputQueueTest, EachKeyOrButtonChangeInAFrameOfItsOwnInOrder) {
+    PanelInputQueue queue;
+    // A click and a typed "ab" with Enter, all inside one frame.
+    queue.mouseButton(nullptr, 0, GLFW_PRESS, 0);
+    queue.mouseButton(nullptr, 0, GLFW_RELEASE, 0);
+    queue.key(nullptr, GLFW_KEY_A, 0, GLFW_PRESS, 0);
+    queue.character(nullptr, 'a');
+    queue.key(nullptr, GLFW_KEY_A, 0, GLFW_RELEASE, 0);
+    queue.character(nullptr, 'b');
+    queue.scroll(nullptr, 0, 2);
+    queue.key(nullptr, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+    queue.key(nullptr, GLFW_KEY_ENTER, 0, GLFW_RELEASE, 0);
+    EXPECT_EQ(queue.size(), 9u);
+    EXPECT_EQ(frames(queue), "button 0 down\n--\n"
+                             "button 0 up\n--\n"
+                             "key 65 down\n--\n"
+                             "char a\nkey 65 up\n--\n"
+                             "char b\nscroll 2\nkey 257 down\n--\n"
+                             "key 257 up\n--\n");
+}
+
+TEST(PanelInputQueueTest, CharactersAndScrollsAloneAllPassInOneFrame) {
+    PanelInputQueue queue;
+    queue.character(nullptr, 'x');
+    queue.scroll(nullptr, 0, -1);
+    queue.character(nullptr, 'y');
+    EXPECT_EQ(frames(queue), "char x\nscroll -1\nchar y\n--\n");
+    handed.clear();
+    EXPECT_EQ(queue.deliverOneChange(sink), 0u); // nothing queued: nothing handed on
+    EXPECT_EQ(handed, "");
+}
+
+// A sink that queues again (a callback that leads to another event) does not make the frame
+// hand on more than its one change; missing sink entries drop their events.
+PanelInputQueue* requeueTarget = nullptr;
+void requeueingKey(GLFWwindow* w, int k, int s, int action, int m) {
+    key(w, k, s, action, m);
+    requeueTarget->key(w, k + 1, s, action, m);
+}
+
+TEST(PanelInputQueueTest, EventsQueuedWhileHandingOnWaitForTheNextFrame) {
+    PanelInputQueue queue;
+    requeueTarget = &queue;
+    queue.character(nullptr, 'c');
+    queue.key(nullptr, GLFW_KEY_A, 0, GLFW_PRESS, 0);
+    handed.clear();
+    EXPECT_EQ(queue.deliverOneChange({nullptr, requeueingKey, nullptr, nullptr}), 2u);
+    EXPECT_EQ(handed, "key 65 down\n");
+    EXPECT_EQ(frames(queue), "key 66 down\n--\n");
+}
+
+} // namespace
