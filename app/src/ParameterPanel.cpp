@@ -16,6 +16,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 
 namespace trefoil {
 
@@ -36,6 +37,7 @@ struct Callbacks {
     GLFWkeyfun key = nullptr;
     GLFWcharfun character = nullptr;
     GLFWscrollfun scroll = nullptr;
+    GLFWcursorposfun cursorPos = nullptr;
 };
 Callbacks programCallbacks;
 Callbacks backendCallbacks;
@@ -72,11 +74,20 @@ void routeScroll(GLFWwindow* w, double x, double y) {
     }
 }
 
+// Pointer moves are the program's alone (the backend reads the pointer's place each frame), but
+// wait in the queue with the rest, so that the scene's drags see them in order.
+void routeCursorPos(GLFWwindow* w, double x, double y) {
+    if (programCallbacks.cursorPos) {
+        programCallbacks.cursorPos(w, x, y);
+    }
+}
+
 // While the panel is shown every event waits in the queue, which the frames empty one change at
 // a time, and so does any event that comes while earlier ones still wait, so that none
 // overtakes them; they are routed when handed on. Otherwise they are routed at once.
 PanelInputQueue panelInput;
-const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll};
+const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll,
+                                   routeCursorPos};
 
 bool queueing() {
     return parameterPanel.isShown() || !panelInput.empty();
@@ -114,6 +125,30 @@ void filteredScroll(GLFWwindow* w, double x, double y) {
     }
 }
 
+void filteredCursorPos(GLFWwindow* w, double x, double y) {
+    if (queueing()) {
+        panelInput.cursorPos(w, x, y);
+    } else {
+        routeCursorPos(w, x, y);
+    }
+}
+
+// The pointer and the buttons as of the last event handed on, instead of the backend's reading
+// of them now: with events still waiting, those are ahead of what the panel has been told.
+void seeQueuedMouse(ImGuiIO& io) {
+    const PanelInputQueue::Mouse& m = panelInput.mouse();
+    // Off the window (or unfocused) the backend says "nowhere": that stays.
+    if (m.placed && io.MousePos.x != -FLT_MAX) {
+        io.MousePos = ImVec2(static_cast<float>(m.x), static_cast<float>(m.y));
+    }
+    for (int i = 0; i < IM_ARRAYSIZE(io.MouseDown); ++i) {
+        const unsigned bit = 1u << i;
+        if (m.known & bit) {
+            io.MouseDown[i] = (m.pressedNow & bit) != 0 || (m.down & bit) != 0;
+        }
+    }
+}
+
 // The callbacks installed now, left installed.
 Callbacks installedCallbacks(GLFWwindow* w) {
     Callbacks c;
@@ -125,6 +160,8 @@ Callbacks installedCallbacks(GLFWwindow* w) {
     glfwSetCharCallback(w, c.character);
     c.scroll = glfwSetScrollCallback(w, nullptr);
     glfwSetScrollCallback(w, c.scroll);
+    c.cursorPos = glfwSetCursorPosCallback(w, nullptr);
+    glfwSetCursorPosCallback(w, c.cursorPos);
     return c;
 }
 
@@ -243,6 +280,7 @@ void ParameterPanel::create() {
     glfwSetKeyCallback(w, filteredKey);
     glfwSetCharCallback(w, filteredCharacter);
     glfwSetScrollCallback(w, filteredScroll);
+    glfwSetCursorPosCallback(w, filteredCursorPos);
     ImGui_ImplOpenGL3_Init("#version 330 core");
     created = true;
 }
@@ -263,6 +301,7 @@ AppliedChanges ParameterPanel::update() {
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    seeQueuedMouse(ImGui::GetIO());
     ImGui::NewFrame();
     frameStarted = true;
 
@@ -289,6 +328,8 @@ void ParameterPanel::shutdown() {
         }
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();
+        // The backend gives back the callbacks it replaced; the pointer's is ours alone.
+        glfwSetCursorPosCallback(appState.window, programCallbacks.cursorPos);
         ImGui::DestroyContext();
     }
     created = false;

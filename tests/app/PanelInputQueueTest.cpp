@@ -86,4 +86,42 @@ TEST(PanelInputQueueTest, EventsQueuedWhileHandingOnWaitForTheNextFrame) {
     EXPECT_EQ(frames(queue), "key 66 down\n--\n");
 }
 
+// A click queued behind keys is handed on late: the pointer's place and the button kept with it
+// are those of the click, not of wherever the pointer went since.
+TEST(PanelInputQueueTest, TheMouseIsWhereTheLastEventHandedOnLeftIt) {
+    PanelInputQueue queue;
+    EXPECT_FALSE(queue.mouse().placed);
+    queue.key(nullptr, GLFW_KEY_N, 0, GLFW_PRESS, 0);
+    queue.key(nullptr, GLFW_KEY_N, 0, GLFW_RELEASE, 0);
+    queue.cursorPos(nullptr, 10, 20);
+    queue.mouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    queue.mouseButton(nullptr, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    queue.cursorPos(nullptr, 700, 480); // parked away
+    const struct {
+        bool placed;
+        double x, y;
+        unsigned down, pressedNow;
+    } frames[] = {
+        {false, 0, 0, 0, 0},  // N down
+        {false, 0, 0, 0, 0},  // N up
+        {true, 10, 20, 1, 1}, // the move, then the press, where it was made
+        {true, 10, 20, 0, 0}, // the release
+        {true, 700, 480, 0, 0},
+    };
+    for (const auto& f : frames) {
+        queue.deliverOneChange(sink);
+        const PanelInputQueue::Mouse& m = queue.mouse();
+        EXPECT_EQ(m.placed, f.placed);
+        EXPECT_EQ(m.x, f.x);
+        EXPECT_EQ(m.y, f.y);
+        EXPECT_EQ(m.down, f.down);
+        EXPECT_EQ(m.pressedNow, f.pressedNow);
+    }
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(queue.mouse().known, 1u);
+    queue.clear();
+    EXPECT_FALSE(queue.mouse().placed);
+    EXPECT_EQ(queue.mouse().known, 0u);
+}
+
 } // namespace
