@@ -81,9 +81,9 @@ start() {
 finish() {
     ended[$1]="$EPOCHREALTIME"
     status_of[$1]="$2"
-    echo "===== $1: $( [ "$2" -eq 0 ] && echo passed || echo "FAILED (status $2)") ====="
+    echo "======== stage $1: $( [ "$2" -eq 0 ] && echo passed || echo "FAILED (status $2)") ========"
     cat "$logs/$1.log"
-    echo "===== end of $1 ====="
+    echo "======== end of stage $1 ========"
 }
 
 for stage in "${stages[@]}"; do
@@ -150,7 +150,7 @@ slowest() {
 }
 
 # The summary: each stage's wall time and slowest tests, from the times CTest recorded.
-echo "===== summary ====="
+echo "======== summary ========"
 failed=()
 for stage in "${stages[@]}"; do
     printf '%-10s %-6s %6.1f s\n' "$stage" \
