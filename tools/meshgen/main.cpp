@@ -24,6 +24,14 @@ int main(int argc, char** argv) {
 
     try {
         const CommandLine::Mesh mesh(command);
+        // The builders keep this promise for every size the command line accepts; should one
+        // break it, no file is better than a file a reader chokes on.
+        const std::string fault = mesh.fault();
+        if (!fault.empty()) {
+            std::cerr << "meshgen: the mesh came out wrong (" << fault << "); '" << command.output
+                      << "' was not written\n";
+            return 1;
+        }
         const MeshView view = mesh.view();
         const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
         const FileResult written =
