@@ -8,9 +8,11 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -299,12 +301,51 @@ FileResult reserve(int fd, const struct stat& info, std::size_t size) {
     return {};
 }
 
+// The most a FIFO's buffer may be grown to by anyone, root included: the system's own bound.
+long mostPipeSize() {
+    long most = 1 << 20; // the kernel's default, should /proc not tell
+    if (FILE* limit = std::fopen("/proc/sys/fs/pipe-max-size", "re")) {
+        long value = 0;
+        if (std::fscanf(limit, "%ld", &value) == 1 && value > 0) {
+            most = value;
+        }
+        std::fclose(limit);
+    }
+    return most;
+}
+
+// A FIFO that is not waited for must hold the whole file in its buffer, beside what is queued
+// there already: grown to fit where the system allows, refused (Wait, EAGAIN) before any byte
+// is written where it does not, so that the reader never gets part of a file.
+FileResult makeRoom(int fd, std::size_t size) {
+    int queued = 0;
+    const long capacity = ::fcntl(fd, F_GETPIPE_SZ);
+    if (capacity < 0 || ::ioctl(fd, FIONREAD, &queued) != 0) {
+        return {Step::Wait, errno};
+    }
+    const std::size_t needed = std::size_t(queued) + size;
+    if (needed <= std::size_t(capacity)) {
+        return {};
+    }
+    if (needed > std::size_t(mostPipeSize()) ||
+        ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(needed)) < static_cast<long>(needed)) {
+        return {Step::Wait, EAGAIN};
+    }
+    return {};
+}
+
 FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const unsigned char* bytes,
-                        std::size_t size) {
-    // The open did not wait for a FIFO's reader; the writes must wait for it to read.
-    const int flags = ::fcntl(target.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return {Step::Open, errno};
+                        std::size_t size, SafeFileWriter::Waiting waiting) {
+    if (waiting == SafeFileWriter::Waiting::ForReader) {
+        // The open did not wait for a FIFO's reader; the writes must wait for it to read.
+        const int flags = ::fcntl(target.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            return {Step::Open, errno};
+        }
+    } else if (S_ISFIFO(info.st_mode)) {
+        if (const FileResult room = makeRoom(target.get(), size); !room) {
+            return room;
+        }
     }
     const bool regular = S_ISREG(info.st_mode);
     if (regular) {
@@ -313,7 +354,9 @@ FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const u
         }
     }
     if (const int error = writeAll(target.get(), bytes, size)) {
-        return {Step::Write, error};
+        // Still non-blocking: a device that takes no more now (or a FIFO that filled up
+        // meanwhile from another writer) is not waited for.
+        return {error == EAGAIN ? Step::Wait : Step::Write, error};
     }
     // Cut only now: truncating first would free the blocks just reserved.
     if (regular && ::ftruncate(target.get(), static_cast<off_t>(size)) != 0) {
@@ -327,7 +370,8 @@ FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const u
 
 } // namespace
 
-FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size,
+                                 Waiting waiting) {
     if (!path || (!bytes && size > 0)) {
         return {Step::Arguments, EINVAL};
     }
@@ -361,7 +405,7 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
             return replaced.result;
         }
     }
-    return writeInPlace(target, info, bytes, size);
+    return writeInPlace(target, info, bytes, size, waiting);
 }
 
 void SafeFileWriter::ignoreFileSizeSignal() {

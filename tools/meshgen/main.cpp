@@ -10,6 +10,7 @@
 using namespace trefoil;
 
 int main(int argc, char** argv) {
+    // A FIFO's reader is waited for, as `cat` waits: nothing else runs here meanwhile.
     // Over `ulimit -f` a write then fails with a reason instead of killing us half-way.
     SafeFileWriter::ignoreFileSizeSignal();
     const CommandLine command = CommandLine::parse(argc, argv);
@@ -34,8 +35,8 @@ int main(int argc, char** argv) {
         }
         const MeshView view = mesh.view();
         const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
-        const FileResult written =
-            SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size());
+        const FileResult written = SafeFileWriter::write(
+            command.output.c_str(), bytes.data(), bytes.size(), SafeFileWriter::Waiting::ForReader);
         if (!written) {
             std::cerr << "meshgen: cannot write '" << command.output << "': " << written.errorText()
                       << "\n";

@@ -172,7 +172,8 @@ FileResult writeInPlace(OwnedHandle& file, const unsigned char* bytes, std::size
 
 } // namespace
 
-FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size,
+                                 Waiting waiting) {
     if (!path || !*path || (!bytes && size > 0)) {
         return FileResult(Step::Arguments, EINVAL);
     }
@@ -204,7 +205,12 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
     }
     FILE_BASIC_INFO basic{};
     if (exists) {
-        if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+        const DWORD type = GetFileType(existing.get());
+        // A pipe's writes wait for its reader, and Windows offers no dependable way not to.
+        if (type == FILE_TYPE_PIPE && waiting == Waiting::Never) {
+            return FileResult(Step::Wait, EAGAIN);
+        }
+        if (type != FILE_TYPE_DISK) {
             return writeInPlace(existing, bytes, size);
         }
         BY_HANDLE_FILE_INFORMATION info{};
