@@ -46,6 +46,8 @@ const char* FileResult::stepName(Step step) {
         return "copy the mode";
     case Step::Reserve:
         return "reserve space";
+    case Step::Produce:
+        return "produce the bytes";
     case Step::Wait:
         return "write without waiting";
     case Step::Write:

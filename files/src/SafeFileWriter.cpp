@@ -2,6 +2,8 @@
 
 #include <trefoilknots/files/FileDescriptor.h>
 
+#include "MemoryBytes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -9,6 +11,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -79,6 +82,52 @@ int writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     }
     return 0;
 }
+
+// Writes what it is given to a descriptor as it comes, keeping the first failure.
+class DescriptorSink : public ByteSink {
+public:
+    explicit DescriptorSink(int fd) : descriptor(fd) {}
+
+    bool put(const unsigned char* bytes, std::size_t size) override {
+        if (const int failure = writeAll(descriptor, bytes, size)) {
+            error = failure;
+            return false;
+        }
+        written += size;
+        return true;
+    }
+
+    int error = 0;
+    std::uint64_t written = 0;
+
+private:
+    int descriptor;
+};
+
+// Runs the producer into the descriptor. A producer that stops without a failed write fails
+// on its own account: Produce, ECANCELED.
+FileResult produceInto(int fd, const ByteProducer& content, std::uint64_t& written) {
+    DescriptorSink sink(fd);
+    const bool complete = content.produce(sink);
+    written = sink.written;
+    if (sink.error != 0) {
+        return {Step::Write, sink.error};
+    }
+    if (!complete) {
+        return {Step::Produce, ECANCELED};
+    }
+    return {};
+}
+
+// Counts what a producer would put, for one that cannot say in advance.
+class CountingSink : public ByteSink {
+public:
+    bool put(const unsigned char*, std::size_t size) override {
+        count += size;
+        return true;
+    }
+    std::uint64_t count = 0;
+};
 
 // Names only have to differ from what is in the folder (every use fails rather than replace an
 // existing name), so a cheap mix of the process, the time and a counter is enough.
@@ -158,9 +207,10 @@ public:
         return {};
     }
 
-    FileResult write(const unsigned char* bytes, std::size_t size) {
-        if (const int error = writeAll(file.get(), bytes, size)) {
-            return {Step::Write, error};
+    FileResult write(const ByteProducer& content) {
+        std::uint64_t written = 0;
+        if (const FileResult produced = produceInto(file.get(), content, written); !produced) {
+            return produced;
         }
         // Flushed before it takes the target's name, so that a crash of the machine cannot
         // leave an empty file where the old one was.
@@ -239,8 +289,7 @@ struct Replaced {
 };
 
 // existing is null for a new file.
-Replaced replace(const Location& where, const struct stat* existing, const unsigned char* bytes,
-                 std::size_t size) {
+Replaced replace(const Location& where, const struct stat* existing, const ByteProducer& content) {
     const FileDescriptor folder(::open(where.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) {
         return {{Step::OpenFolder, errno}, false};
@@ -256,7 +305,7 @@ Replaced replace(const Location& where, const struct stat* existing, const unsig
             return {copied, false};
         }
     }
-    if (const FileResult written = replacement.write(bytes, size); !written) {
+    if (const FileResult written = replacement.write(content); !written) {
         return {written, false};
     }
     const FileResult published = replacement.publish(existing != nullptr);
@@ -267,7 +316,7 @@ Replaced replace(const Location& where, const struct stat* existing, const unsig
 
 // The whole new size is the file's before any old byte changes, so that a full disk or the
 // process's file-size limit refuses the write while the file is still as it was.
-FileResult reserve(int fd, const struct stat& info, std::size_t size) {
+FileResult reserve(int fd, const struct stat& info, std::uint64_t size) {
     rlimit limit{};
     const bool overLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
                            limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
@@ -301,6 +350,20 @@ FileResult reserve(int fd, const struct stat& info, std::size_t size) {
     return {};
 }
 
+// The exact length a producer will put: told in advance, or counted in a first run.
+FileResult lengthOf(const ByteProducer& content, std::uint64_t& size) {
+    if (const std::optional<std::uint64_t> told = content.size()) {
+        size = *told;
+        return {};
+    }
+    CountingSink counter;
+    if (!content.produce(counter)) {
+        return {Step::Produce, ECANCELED};
+    }
+    size = counter.count;
+    return {};
+}
+
 // The most a FIFO's buffer may be grown to by anyone, root included: the system's own bound.
 long mostPipeSize() {
     long most = 1 << 20; // the kernel's default, should /proc not tell
@@ -317,49 +380,56 @@ long mostPipeSize() {
 // A FIFO that is not waited for must hold the whole file in its buffer, beside what is queued
 // there already: grown to fit where the system allows, refused (Wait, EAGAIN) before any byte
 // is written where it does not, so that the reader never gets part of a file.
-FileResult makeRoom(int fd, std::size_t size) {
+FileResult makeRoom(int fd, std::uint64_t size) {
     int queued = 0;
     const long capacity = ::fcntl(fd, F_GETPIPE_SZ);
     if (capacity < 0 || ::ioctl(fd, FIONREAD, &queued) != 0) {
         return {Step::Wait, errno};
     }
-    const std::size_t needed = std::size_t(queued) + size;
-    if (needed <= std::size_t(capacity)) {
+    const std::uint64_t needed = std::uint64_t(queued) + size;
+    if (needed <= std::uint64_t(capacity)) {
         return {};
     }
-    if (needed > std::size_t(mostPipeSize()) ||
+    if (needed > std::uint64_t(mostPipeSize()) ||
         ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(needed)) < static_cast<long>(needed)) {
         return {Step::Wait, EAGAIN};
     }
     return {};
 }
 
-FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const unsigned char* bytes,
-                        std::size_t size, SafeFileWriter::Waiting waiting) {
+FileResult writeInPlace(FileDescriptor& target, const struct stat& info,
+                        const ByteProducer& content, SafeFileWriter::Waiting waiting) {
     if (waiting == SafeFileWriter::Waiting::ForReader) {
         // The open did not wait for a FIFO's reader; the writes must wait for it to read.
         const int flags = ::fcntl(target.get(), F_GETFL);
         if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
             return {Step::Open, errno};
         }
-    } else if (S_ISFIFO(info.st_mode)) {
-        if (const FileResult room = makeRoom(target.get(), size); !room) {
-            return room;
-        }
     }
     const bool regular = S_ISREG(info.st_mode);
-    if (regular) {
-        if (const FileResult reserved = reserve(target.get(), info, size); !reserved) {
-            return reserved;
+    // A regular file's reservation and a FIFO's room need the length first.
+    if (regular || (S_ISFIFO(info.st_mode) && waiting == SafeFileWriter::Waiting::Never)) {
+        std::uint64_t size = 0;
+        if (const FileResult counted = lengthOf(content, size); !counted) {
+            return counted;
+        }
+        const FileResult ready =
+            regular ? reserve(target.get(), info, size) : makeRoom(target.get(), size);
+        if (!ready) {
+            return ready;
         }
     }
-    if (const int error = writeAll(target.get(), bytes, size)) {
-        // Still non-blocking: a device that takes no more now (or a FIFO that filled up
-        // meanwhile from another writer) is not waited for.
-        return {error == EAGAIN ? Step::Wait : Step::Write, error};
+    std::uint64_t written = 0;
+    if (const FileResult produced = produceInto(target.get(), content, written); !produced) {
+        // Still non-blocking when not waiting: a device that takes no more now (or a FIFO
+        // filled meanwhile by another writer) is not waited for.
+        if (produced.step() == Step::Write && produced.error() == EAGAIN) {
+            return {Step::Wait, EAGAIN};
+        }
+        return produced;
     }
     // Cut only now: truncating first would free the blocks just reserved.
-    if (regular && ::ftruncate(target.get(), static_cast<off_t>(size)) != 0) {
+    if (regular && ::ftruncate(target.get(), static_cast<off_t>(written)) != 0) {
         return {Step::Truncate, errno};
     }
     if (const int error = target.close()) {
@@ -372,7 +442,14 @@ FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const u
 
 FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size,
                                  Waiting waiting) {
-    if (!path || (!bytes && size > 0)) {
+    if (!bytes && size > 0) {
+        return {Step::Arguments, EINVAL};
+    }
+    return write(path, MemoryBytes(bytes, size), waiting);
+}
+
+FileResult SafeFileWriter::write(const char* path, const ByteProducer& content, Waiting waiting) {
+    if (!path) {
         return {Step::Arguments, EINVAL};
     }
     std::string resolved = path;
@@ -393,19 +470,19 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
         if (errno != ENOENT) {
             return {Step::Open, errno};
         }
-        return replace(where, nullptr, bytes, size).result;
+        return replace(where, nullptr, content).result;
     }
     struct stat info {};
     if (::fstat(target.get(), &info) != 0) {
         return {Step::Inspect, errno};
     }
     if (S_ISREG(info.st_mode) && info.st_nlink == 1) {
-        const Replaced replaced = replace(where, &info, bytes, size);
+        const Replaced replaced = replace(where, &info, content);
         if (!replaced.writeInPlace) {
             return replaced.result;
         }
     }
-    return writeInPlace(target, info, bytes, size, waiting);
+    return writeInPlace(target, info, content, waiting);
 }
 
 void SafeFileWriter::ignoreFileSizeSignal() {
