@@ -10,10 +10,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -525,6 +527,115 @@ TEST_F(SafeFileWriterTest, FailuresNameTheStepAndTheReason) {
             options);
         EXPECT_TRUE(result.exitedWith(0)) << "wait status " << result.status;
         EXPECT_EQ(entries(dir), before);
+    }
+}
+
+// The system's bound on a FIFO's buffer, which the writer that does not wait grows it to.
+std::size_t mostPipeSize() {
+    std::ifstream limit("/proc/sys/fs/pipe-max-size");
+    std::size_t most = 0;
+    limit >> most;
+    return most;
+}
+
+// Everything queued in a FIFO's buffer, read without waiting.
+Bytes drain(int fd) {
+    Bytes got;
+    unsigned char chunk[65536];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) {
+        got.insert(got.end(), chunk, chunk + n);
+    }
+    return got;
+}
+
+// A FIFO whose reader has it open and never reads, as a program stopped or busy elsewhere: a
+// writer that does not wait must neither block nor hand the reader part of a file. It fills
+// the buffer (grown for it) when the whole file fits beside what is queued, and refuses before
+// any byte when it does not; a writer that waits for the reader, as meshgen does, writes more
+// than any buffer holds to a reader that reads. Each write runs on a thread of its own that the
+// test waits for with a deadline: one that blocks is reported, then let go by draining the FIFO.
+TEST_F(SafeFileWriterTest, FifoWritesWaitForTheReaderOnlyWhenAsked) {
+    using Step = FileResult::Step;
+    using Waiting = SafeFileWriter::Waiting;
+    const std::size_t most = mostPipeSize();
+    ASSERT_GT(most, NEW_BYTES.size());
+    const Bytes tooLarge = PngSamples::noise(most + 1, 3);
+    const Bytes fitsOnlyAlone = PngSamples::noise(most - NEW_BYTES.size() + 1, 5);
+    const struct {
+        const char* what;
+        Waiting waiting;
+        bool readerReads;
+        std::vector<const Bytes*> writes; // one after another into the same FIFO
+        Step lastStep;                    // of the last write; the earlier ones succeed
+        Bytes received;                   // what the reader finds in the end
+    } cases[] = {
+        {"a reader that never reads, a file the buffer can hold",
+         Waiting::Never,
+         false,
+         {&NEW_BYTES},
+         Step::None,
+         NEW_BYTES},
+        {"a reader that never reads, a file larger than any buffer",
+         Waiting::Never,
+         false,
+         {&tooLarge},
+         Step::Wait,
+         {}},
+        {"a reader that never reads, a second file that does not fit beside the first",
+         Waiting::Never,
+         false,
+         {&NEW_BYTES, &fitsOnlyAlone},
+         Step::Wait,
+         NEW_BYTES},
+        {"a reader that reads, waited for",
+         Waiting::ForReader,
+         true,
+         {&tooLarge},
+         Step::None,
+         tooLarge},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const fs::path pipe = folder / ("pipe" + std::to_string(i));
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        FifoReader reader;
+        int idle = -1;
+        if (c.readerReads) {
+            reader.start(pipe);
+        } else {
+            idle = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(idle, 0);
+        }
+        FileResult last;
+        for (std::size_t w = 0; w < c.writes.size(); ++w) {
+            const Bytes& bytes = *c.writes[w];
+            std::future<FileResult> writer = std::async(std::launch::async, [&] {
+                return SafeFileWriter::write(pipe.c_str(), bytes.data(), bytes.size(), c.waiting);
+            });
+            const bool finished =
+                writer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            EXPECT_TRUE(finished) << "write " << w << " blocked";
+            while (!finished &&
+                   writer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+                drain(idle);
+            }
+            last = writer.get();
+            if (w + 1 < c.writes.size()) {
+                EXPECT_TRUE(last) << "write " << w << ": " << last.errorText();
+            }
+        }
+        EXPECT_EQ(last.step(), c.lastStep) << FileResult::stepName(last.step());
+        if (c.lastStep == Step::Wait) {
+            EXPECT_EQ(last.error(), EAGAIN);
+            EXPECT_EQ(last.errorText(), "The FIFO or device did not take the bytes at once");
+        }
+        const Bytes received = c.readerReads ? reader.finish() : drain(idle);
+        EXPECT_EQ(received.size(), c.received.size());
+        EXPECT_TRUE(received == c.received);
+        if (idle >= 0) {
+            ::close(idle);
+        }
     }
 }
 
