@@ -30,6 +30,7 @@ TEST(FileResultTest, EachStepHasItsOwnWords) {
         {Step::CreateTemporary, "create the new file"},
         {Step::CopyAttributes, "copy the mode"},
         {Step::Reserve, "reserve space"},
+        {Step::Produce, "produce the bytes"},
         {Step::Write, "write"},
         {Step::Truncate, "truncate"},
         {Step::Flush, "flush"},
