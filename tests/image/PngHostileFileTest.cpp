@@ -182,14 +182,12 @@ TEST_F(PngHostileFiles, AncillaryChunksCostAFixedAmount) {
         {"4097 colour profiles of 4 KiB",
          [] { return withCopies(colourProfile(zeros(4096)), 4097); }, tooLarge, PROFILE},
         {"16383 colour profiles of 1 KiB and one of 1025 bytes",
-         [] {
-             return withCopies(colourProfile(zeros(1024)), 16383, colourProfile(zeros(1025)));
-         },
+         [] { return withCopies(colourProfile(zeros(1024)), 16383, colourProfile(zeros(1025))); },
          tooLarge, PROFILE},
         {"1,000,000 colour profiles of 1 KiB",
          [] { return withCopies(colourProfile(zeros(1024)), 1000000); }, tooLarge, PROFILE},
-        {"1000 colour profiles of 1 KiB", [] { return withCopies(colourProfile(zeros(1024)), 1000); },
-         NO_ERROR_TEXT, PROFILE},
+        {"1000 colour profiles of 1 KiB",
+         [] { return withCopies(colourProfile(zeros(1024)), 1000); }, NO_ERROR_TEXT, PROFILE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
