@@ -275,6 +275,37 @@ TEST(PanelTableTest, LinkedKnotsTakeEachOthersEdits) {
     }
 }
 
+// A slider dragged far past either end, beyond the window, stops at that end: the counts at
+// their ranges' ends, the radii at the sliders' (never at 0 or below).
+TEST(PanelTableTest, SlidersDraggedFarPastTheirEndsStopAtThem) {
+    const struct {
+        float tab, column, y;
+        std::string field;
+        double least, most;
+    } sliders[] = {
+        {KNOTS_TAB, LEFT, knotRow(0), "flat.majorRadius", 0.05f, 3.0f},
+        {KNOTS_TAB, MIDDLE, knotRow(2), "smooth.tubeRadius", 0.05f, 1.0f},
+        {KNOTS_TAB, LEFT, knotRow(3), "flat.leaves", KNOT_LEAVES_RANGE.min, KNOT_LEAVES_RANGE.max},
+        {KNOTS_TAB, MIDDLE, knotRow(4), "smooth.sectors", KNOT_SECTORS_RANGE.min,
+         KNOT_SECTORS_RANGE.max},
+        {KNOTS_TAB, LEFT, knotRow(5), "flat.sides", KNOT_SIDES_RANGE.min, KNOT_SIDES_RANGE.max},
+        {TORUS_TAB, SINGLE, torusRow(1), "torus.minorRadius", 0.05f, 3.0f},
+        {TORUS_TAB, SINGLE, torusRow(2), "torus.sectors", TORUS_SECTORS_RANGE.min,
+         TORUS_SECTORS_RANGE.max},
+        {TORUS_TAB, SINGLE, torusRow(3), "torus.sides", TORUS_SIDES_RANGE.min,
+         TORUS_SIDES_RANGE.max},
+    };
+    for (const auto& s : sliders) {
+        for (const bool right : {true, false}) {
+            SCOPED_TRACE(s.field + (right ? ", far right" : ", far left"));
+            PanelDriver panel;
+            panel.click(s.tab, TAB_Y);
+            panel.drag(s.column + 60, right ? 5000 : -5000, s.y);
+            EXPECT_EQ(fieldsOf(panel.settings).at(s.field), right ? s.most : s.least);
+        }
+    }
+}
+
 // "Reset tab" returns the open tab's values to the start and leaves the others; "Reset view"
 // returns the turn and the distance only.
 TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
