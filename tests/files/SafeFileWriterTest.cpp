@@ -147,6 +147,19 @@ private:
     std::thread thread;
 };
 
+// A file of `old` bytes named file.png, the one name it has; the path to write.
+fs::path oneLink(const fs::path& dir, const Bytes& old) {
+    writeFile(dir / "file.png", old);
+    return dir / "file.png";
+}
+
+// A file of `old` bytes under two names, a.png and b.png; the path to write is a.png.
+fs::path twoLinks(const fs::path& dir, const Bytes& old) {
+    writeFile(dir / "a.png", old);
+    fs::create_hard_link(dir / "a.png", dir / "b.png");
+    return dir / "a.png";
+}
+
 class SafeFileWriterTest : public testing::Test {
 protected:
     TestFolder scratch{"writer_test"};
@@ -554,32 +567,21 @@ TEST_F(SafeFileWriterTest, FileSizeLimit) {
          {}},
         {"a file with one link, replaced",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "file.png", shortOld);
-             return dir / "file.png";
-         },
+         [&](const fs::path& dir) { return oneLink(dir, shortOld); },
          Step::Write,
          shortOld,
          {"file.png"}},
         // The kernel refuses the reservation itself: the file would grow past the limit.
         {"one of two hard links, smaller than the new bytes",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", shortOld);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, shortOld); },
          Step::Reserve,
          shortOld,
          {"a.png", "b.png"}},
         // Already past the limit: the kernel would take the bytes below it and refuse the rest.
         {"one of two hard links, larger than the limit",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", OLD_BYTES);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, OLD_BYTES); },
          Step::Reserve,
          OLD_BYTES,
          {"a.png", "b.png"}},
@@ -650,28 +652,17 @@ TEST_F(SafeFileWriterTest, FullDisk) {
     } cases[] = {
         {"a new file", [](const fs::path& dir) { return dir / "new.png"; }, Step::Write, {}, {}},
         {"a file with one link, replaced",
-         [&](const fs::path& dir) {
-             writeFile(dir / "file.png", shortOld);
-             return dir / "file.png";
-         },
+         [&](const fs::path& dir) { return oneLink(dir, shortOld); },
          Step::Write,
          shortOld,
          {"file.png"}},
         {"one of two hard links, smaller than the new bytes",
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", shortOld);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, shortOld); },
          Step::Reserve,
          shortOld,
          {"a.png", "b.png"}},
         {"one of two hard links, larger than the new bytes",
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", OLD_BYTES);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, OLD_BYTES); },
          Step::None,
          OLD_BYTES,
          {"a.png", "b.png"}},
