@@ -31,6 +31,7 @@ TEST(FileResultTest, EachStepHasItsOwnWords) {
         {Step::CopyAttributes, "copy the mode"},
         {Step::Reserve, "reserve space"},
         {Step::Produce, "produce the bytes"},
+        {Step::Wait, "write without waiting"},
         {Step::Write, "write"},
         {Step::Truncate, "truncate"},
         {Step::Flush, "flush"},
