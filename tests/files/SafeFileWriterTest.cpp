@@ -3,6 +3,7 @@
 #include "tests/files/ExpectedResult.h"
 #include "tests/image/PngSamples.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,19 @@ private:
     Bytes received;
     std::thread thread;
 };
+
+// A file of `old` bytes named file.png, the one name it has; the path to write.
+fs::path oneLink(const fs::path& dir, const Bytes& old) {
+    writeFile(dir / "file.png", old);
+    return dir / "file.png";
+}
+
+// A file of `old` bytes under two names, a.png and b.png; the path to write is a.png.
+fs::path twoLinks(const fs::path& dir, const Bytes& old) {
+    writeFile(dir / "a.png", old);
+    fs::create_hard_link(dir / "a.png", dir / "b.png");
+    return dir / "a.png";
+}
 
 class SafeFileWriterTest : public testing::Test {
 protected:
@@ -664,32 +678,21 @@ TEST_F(SafeFileWriterTest, FileSizeLimit) {
          {}},
         {"a file with one link, replaced",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "file.png", shortOld);
-             return dir / "file.png";
-         },
+         [&](const fs::path& dir) { return oneLink(dir, shortOld); },
          Step::Write,
          shortOld,
          {"file.png"}},
         // The kernel refuses the reservation itself: the file would grow past the limit.
         {"one of two hard links, smaller than the new bytes",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", shortOld);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, shortOld); },
          Step::Reserve,
          shortOld,
          {"a.png", "b.png"}},
         // Already past the limit: the kernel would take the bytes below it and refuse the rest.
         {"one of two hard links, larger than the limit",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", OLD_BYTES);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, OLD_BYTES); },
          Step::Reserve,
          OLD_BYTES,
          {"a.png", "b.png"}},
@@ -739,6 +742,92 @@ TEST_F(SafeFileWriterTest, FileSizeLimit) {
                     << "the old file now holds " << contents(readFile(target));
                 EXPECT_EQ(statOf(target).st_ino, before.st_ino);
             }
+        }
+    }
+}
+
+// On a real full disk (a small tmpfs): a new file or a replacement fails writing its bytes, one
+// of two hard links fails reserving them before any old byte changes, and each leaves the old
+// bytes whole and nothing beside them; a hard link that already holds more than the new bytes
+// needs no new blocks and is written. Named temporaries are held to the same outcome.
+TEST_F(SafeFileWriterTest, FullDisk) {
+    using Step = FileResult::Step;
+    constexpr std::size_t DISK = 1 << 20, LEFT = 64 * 1024; // LEFT below NEW_BYTES
+    const Bytes shortOld{'o', 'l', 'd'};
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path& dir)> make;
+        Step step; // None: written
+        Bytes old; // empty for no file
+        std::vector<std::string> entriesAfter;
+    } cases[] = {
+        {"a new file", [](const fs::path& dir) { return dir / "new.png"; }, Step::Write, {}, {}},
+        {"a file with one link, replaced",
+         [&](const fs::path& dir) { return oneLink(dir, shortOld); },
+         Step::Write,
+         shortOld,
+         {"file.png"}},
+        {"one of two hard links, smaller than the new bytes",
+         [&](const fs::path& dir) { return twoLinks(dir, shortOld); },
+         Step::Reserve,
+         shortOld,
+         {"a.png", "b.png"}},
+        {"one of two hard links, larger than the new bytes",
+         [&](const fs::path& dir) { return twoLinks(dir, OLD_BYTES); },
+         Step::None,
+         OLD_BYTES,
+         {"a.png", "b.png"}},
+    };
+    for (const bool withoutUnnamedFiles : {false, true}) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(std::string(c.what) +
+                         (withoutUnnamedFiles ? ", without unnamed files" : ""));
+            const fs::path disk =
+                folder / ("disk_" + std::to_string(withoutUnnamedFiles) + "_" + std::to_string(i));
+            ChildProcess::Options options;
+            options.withoutUnnamedFiles = withoutUnnamedFiles;
+            const ChildProcess::Result result = ChildProcess::run(
+                [&] {
+                    if (!FullDisk::mount(disk, DISK)) {
+                        return FullDisk::CANNOT_MOUNT;
+                    }
+                    const fs::path dir = disk / "dir";
+                    fs::create_directory(dir);
+                    const fs::path target = c.make(dir);
+                    const struct stat before = statOf(target);
+                    if (!FullDisk::fill(disk / "filler", LEFT)) {
+                        return ChildProcess::SETUP_FAILED;
+                    }
+                    const FileResult got =
+                        SafeFileWriter::write(target.c_str(), NEW_BYTES.data(), NEW_BYTES.size());
+                    int status =
+                        c.step == Step::None
+                            ? (got ? 0 : expectedResult(got, Step::None, 0, ""))
+                            : expectedResult(got, c.step, ENOSPC, "No space left on device");
+                    const Bytes want = c.step == Step::None ? NEW_BYTES : c.old;
+                    for (const std::string& name : c.entriesAfter) {
+                        if (readFile(dir / name) != want) {
+                            std::fprintf(stderr, "%s holds %s\n", name.c_str(),
+                                         contents(readFile(dir / name)).c_str());
+                            status = 1;
+                        }
+                    }
+                    if (entries(dir) != c.entriesAfter) {
+                        std::fprintf(stderr, "the folder holds %zu entries\n", entries(dir).size());
+                        status = 1;
+                    }
+                    if (!c.old.empty() && statOf(target).st_ino != before.st_ino) {
+                        std::fprintf(stderr, "the target was replaced\n");
+                        status = 1;
+                    }
+                    return status;
+                },
+                options);
+            ASSERT_FALSE(result.exitedWith(FullDisk::CANNOT_MOUNT))
+                << "no full disk to write to: a small tmpfs could not be mounted (the reason is "
+                   "above); this test needs root or CAP_SYS_ADMIN";
+            EXPECT_TRUE(result.exitedWith(0)) << "wait status " << result.status;
         }
     }
 }
