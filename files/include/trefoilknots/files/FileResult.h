@@ -46,7 +46,8 @@ public:
 
     // Why, in the system's words, as strerror gives them: "File too large", "No space left on
     // device", "Permission denied"; "Not a regular file" for NotRegular, "The FIFO or device
-    // did not take the bytes at once" for Wait with EAGAIN; empty on success.
+    // did not take the bytes at once" for Wait with EAGAIN; on Windows "In use by another
+    // program" for EBUSY; empty on success.
     std::string errorText() const;
     // The step in a few lower-case words ("write", "reserve space"); "none" for None.
     static const char* stepName(Step step);
