@@ -2,10 +2,8 @@
 #include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
-#include <exception>
 #include <iostream>
 #include <new>
-#include <vector>
 
 using namespace trefoil;
 
@@ -25,22 +23,28 @@ int main(int argc, char** argv) {
     try {
         const CommandLine::Mesh mesh(command);
         const MeshView view = mesh.view();
-        const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
-        const FileResult written =
-            SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size());
+        MeshWriteOptions options;
+        options.generator = "meshgen";
+        options.name = mesh.name();
+        const MeshResult written =
+            writeMeshFile(command.output.c_str(), command.format, view, options);
+        if (written.error() == MeshResult::Error::File) {
+            std::cerr << "meshgen: cannot write '" << command.output
+                      << "': " << written.file().errorText() << "\n";
+            return 1;
+        }
+        if (written.error() == MeshResult::Error::OutOfMemory)
+            throw std::bad_alloc();
         if (!written) {
-            std::cerr << "meshgen: cannot write '" << command.output << "': " << written.errorText()
-                      << "\n";
+            std::cerr << "meshgen: " << written.message() << "; '" << command.output
+                      << "' was not written\n";
             return 1;
         }
         std::cout << "meshgen: wrote '" << command.output << "': " << mesh.name() << ", "
                   << view.vertexCount << " vertices, " << view.triangleCount() << " triangles\n";
     } catch (const std::bad_alloc&) {
+        // Building the mesh, or the writers' few buffers.
         std::cerr << "meshgen: not enough memory for this mesh; '" << command.output
-                  << "' was not written\n";
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "meshgen: " << error.what() << "; '" << command.output
                   << "' was not written\n";
         return 1;
     }

@@ -123,7 +123,8 @@ TEST(MeshBuildTest, FiniteWithUnitNormalsAcrossTheAcceptedRange) {
         EXPECT_EQ(notFinite, 0u);
         EXPECT_EQ(notUnit, 0u) << "of " << view.vertexCount;
 
-        const std::vector<unsigned char> stl = encode(MeshFormat::Stl, view, mesh.name());
+        std::vector<unsigned char> stl;
+        ASSERT_TRUE(encodeMesh(MeshFormat::Stl, view, {}, stl).ok());
         unsigned int notUnitFaces = 0;
         for (std::size_t t = 0; t < view.triangleCount(); ++t) {
             float n[3];

@@ -18,9 +18,14 @@ namespace trefoil {
 // c mod columns), and no two other vertices are ever merged.
 class SeamWelder {
 public:
-    // For each vertex, the lowest-numbered vertex at the same grid point (itself when there is
-    // none). Identity for a mesh without a seam grid, or whose vertex count does not match its
-    // grid's. Throws std::bad_alloc when the lists do not fit in memory.
+    // The lowest-numbered vertex at the same grid point as `vertex` (itself when there is none),
+    // worked out from the numbers alone, in constant time and without memory of its own.
+    // `vertex` is below mesh.vertexCount. Identity for a mesh without a seam grid, or whose
+    // vertex count does not match its grid's.
+    static unsigned int representative(const MeshView& mesh, unsigned int vertex);
+
+    // representative() of every vertex, in order. Throws std::bad_alloc when the list does not
+    // fit in memory.
     static std::vector<unsigned int> representatives(const MeshView& mesh);
 };
 
