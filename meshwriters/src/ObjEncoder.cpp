@@ -1,6 +1,7 @@
 #include <trefoilknots/meshwriters/ObjEncoder.h>
 
 #include "FormatStreams.h"
+#include "ParallelBlocks.h"
 
 #include <charconv>
 #include <cstring>
@@ -54,21 +55,25 @@ void obj(const MeshView& mesh, const MeshWriteOptions& options, LittleEndianByte
                                std::to_string(mesh.triangleCount()) + " triangles\n";
     const std::string generator = plainText(options.generator);
     out.putText(generator.empty() ? "# " + counts : "# " + generator + ": " + counts);
-    for (unsigned int i = 0; i < mesh.vertexCount && !out.failed(); ++i)
-        putFloats(out, "v", mesh.positions + 3 * std::size_t{i}, 3);
+    const unsigned int threads = options.threads;
+    putInBlocks(out, mesh.vertexCount, threads, [&](std::size_t i, LittleEndianBytes& to) {
+        putFloats(to, "v", mesh.positions + 3 * i, 3);
+    });
     if (mesh.texCoords)
-        for (unsigned int i = 0; i < mesh.vertexCount && !out.failed(); ++i)
-            putFloats(out, "vt", mesh.texCoords + 2 * std::size_t{i}, 2);
+        putInBlocks(out, mesh.vertexCount, threads, [&](std::size_t i, LittleEndianBytes& to) {
+            putFloats(to, "vt", mesh.texCoords + 2 * i, 2);
+        });
     if (mesh.normals)
-        for (unsigned int i = 0; i < mesh.vertexCount && !out.failed(); ++i)
-            putFloats(out, "vn", mesh.normals + 3 * std::size_t{i}, 3);
-    for (unsigned int t = 0; t < mesh.triangleCount() && !out.failed(); ++t) {
-        out.putU8('f');
-        for (int corner = 0; corner < 3; ++corner)
-            putCorner(out, mesh.indices[3 * std::size_t{t} + corner], mesh.texCoords != nullptr,
-                      mesh.normals != nullptr);
-        out.putU8('\n');
-    }
+        putInBlocks(out, mesh.vertexCount, threads, [&](std::size_t i, LittleEndianBytes& to) {
+            putFloats(to, "vn", mesh.normals + 3 * i, 3);
+        });
+    const bool texCoords = mesh.texCoords != nullptr, normals = mesh.normals != nullptr;
+    putInBlocks(out, mesh.triangleCount(), threads, [&](std::size_t t, LittleEndianBytes& to) {
+        to.putU8('f');
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            putCorner(to, mesh.indices[3 * t + corner], texCoords, normals);
+        to.putU8('\n');
+    });
 }
 
 } // namespace trefoil::formats

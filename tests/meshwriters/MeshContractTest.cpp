@@ -277,6 +277,21 @@ TEST(MeshStreamTest, BoundedPiecesAndAStopAtTheFirstRefusal) {
     }
 }
 
+// Encoding on several threads gives the same bytes, and still stops at a refused piece.
+TEST(MeshStreamTest, ThreadsChangeNoByte) {
+    const Grid grid; // more vertices and triangles than one block holds
+    MeshWriteOptions several;
+    several.threads = 4;
+    for (const MeshFormat format : FORMATS) {
+        SCOPED_TRACE(int(format));
+        EXPECT_EQ(encoded(format, grid.view(), several), encoded(format, grid.view()));
+        PiecesSink refusing(3);
+        EXPECT_EQ(writeMesh(format, grid.view(), several, refusing).error(),
+                  MeshResult::Error::Output);
+        EXPECT_EQ(refusing.pieces.size(), 3u);
+    }
+}
+
 // A file the writer cannot write is the file's failure, with its step and reason; the same mesh
 // then goes to a file whole.
 TEST_F(MeshContractTest, FileFailuresAndAWholeFile) {

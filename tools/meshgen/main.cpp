@@ -2,8 +2,10 @@
 #include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
+#include <algorithm>
 #include <iostream>
 #include <new>
+#include <thread>
 
 using namespace trefoil;
 
@@ -26,6 +28,9 @@ int main(int argc, char** argv) {
         MeshWriteOptions options;
         options.generator = "meshgen";
         options.name = mesh.name();
+        // The largest files are text: formatting their numbers side by side keeps up with
+        // the disk.
+        options.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
         const MeshResult written =
             writeMeshFile(command.output.c_str(), command.format, view, options);
         if (written.error() == MeshResult::Error::File) {
