@@ -12,9 +12,9 @@ namespace trefoil {
 
 // Puts items 0 .. count - 1 into `out` in order, each formatted by put(item, buffer). With more
 // than one thread, blocks of items are formatted side by side, each into memory of its own,
-// and put in order as they are done: at most 2 * threads blocks are held at once, so the memory
-// stays bounded whatever the count. A text format spends most of its time formatting numbers,
-// which the disk would otherwise wait for.
+// and put in order as they are done: at most 2 * threads blocks of 8192 items are held at once
+// (about a megabyte each for OBJ's longest lines), so the memory stays bounded whatever the
+// count. Used where encoding costs more than writing: the disk would otherwise wait for it.
 template <class Put>
 void putInBlocks(LittleEndianBytes& out, std::size_t count, unsigned threads, Put put) {
     if (threads <= 1) {
@@ -22,7 +22,7 @@ void putInBlocks(LittleEndianBytes& out, std::size_t count, unsigned threads, Pu
             put(i, out);
         return;
     }
-    constexpr std::size_t BLOCK = 32768;
+    constexpr std::size_t BLOCK = 8192;
     auto formatBlock = [&put, count](std::size_t first) {
         std::vector<unsigned char> bytes;
         class Append : public ByteSink {

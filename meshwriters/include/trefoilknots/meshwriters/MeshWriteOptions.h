@@ -14,9 +14,10 @@ struct MeshWriteOptions {
     // The mesh's name, where the format keeps one (GLB's node and mesh), with the same
     // replacements; ignored by the other formats.
     std::string name = "mesh";
-    // How many threads may encode at once: a text format (OBJ) formats its numbers in blocks
-    // side by side, holding a few megabytes a thread, and the bytes are the same whatever the
-    // count. 1 (the default) encodes on the caller's thread alone, starting none.
+    // How many threads may encode at once: OBJ (its numbers' text) and STL (its welded corners
+    // and face normals) are encoded in blocks side by side, holding up to two megabytes a
+    // thread, and the bytes are the same whatever the count. 1 (the default) encodes on the
+    // caller's thread alone, starting none.
     unsigned int threads = 1;
 };
 
