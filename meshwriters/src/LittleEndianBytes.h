@@ -55,6 +55,15 @@ public:
             putU8(fill);
     }
 
+    // Bytes made elsewhere, handed to the sink as they are after what was put before them,
+    // without a copy into the buffer.
+    void putPiece(const unsigned char* bytes, std::size_t size) {
+        flush();
+        if (!refused && size > 0 && !target.put(bytes, size))
+            refused = true;
+        flushed += size;
+    }
+
     // Room for `size` bytes (at most CAPACITY) at the end, for text formatted in place; it
     // counts as put. Give back what went unused with unput().
     unsigned char* room(std::size_t size) {

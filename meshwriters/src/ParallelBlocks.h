@@ -25,6 +25,8 @@ void putInBlocks(LittleEndianBytes& out, std::size_t count, unsigned threads, Pu
     constexpr std::size_t BLOCK = 8192;
     auto formatBlock = [&put, count](std::size_t first) {
         std::vector<unsigned char> bytes;
+        // Room for a block of the longest items (OBJ's face lines) without regrowing.
+        bytes.reserve(BLOCK * 64);
         class Append : public ByteSink {
         public:
             explicit Append(std::vector<unsigned char>& target) : to(target) {}
@@ -53,7 +55,7 @@ void putInBlocks(LittleEndianBytes& out, std::size_t count, unsigned threads, Pu
         }
         const std::vector<unsigned char> bytes = pending.front().get();
         pending.pop_front();
-        out.putText({reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+        out.putPiece(bytes.data(), bytes.size());
     }
     // A refused piece: what is still being formatted is waited for and dropped.
     for (auto& block : pending)

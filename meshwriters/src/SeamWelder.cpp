@@ -31,18 +31,23 @@ unsigned int SeamWelder::representative(const MeshView& mesh, unsigned int verte
         return static_cast<unsigned int>((r % rows) * (columns + 1) + c % columns);
     }
     // The vertex's grid point, brought into the grid; then the four corners that can lie on it,
-    // one in each quad around it, and the lowest-numbered of them.
+    // one in each quad around it, and the lowest-numbered of them. Steps wrap by a comparison,
+    // not a division: the STL writer asks this for every corner.
     const std::size_t quad = vertex / 4, corner = vertex % 4;
     const std::size_t secondRow = grid.rowSecond ? 1 : 0;
     // (row, column) steps of corners 0 to 3, as MeshView documents them.
     const std::size_t stepRow[4] = {0, secondRow, 1 - secondRow, 1};
     const std::size_t stepColumn[4] = {0, 1 - secondRow, secondRow, 1};
-    const std::size_t pointRow = (quad / columns + stepRow[corner]) % rows;
-    const std::size_t pointColumn = (quad % columns + stepColumn[corner]) % columns;
+    const std::size_t quadRow = quad / columns, quadColumn = quad - quadRow * columns;
+    std::size_t pointRow = quadRow + stepRow[corner];
+    std::size_t pointColumn = quadColumn + stepColumn[corner];
+    pointRow -= pointRow == rows ? rows : 0;
+    pointColumn -= pointColumn == columns ? columns : 0;
     std::size_t lowest = vertex;
     for (std::size_t k = 0; k < 4; ++k) {
-        const std::size_t r = (pointRow + rows - stepRow[k]) % rows;
-        const std::size_t c = (pointColumn + columns - stepColumn[k]) % columns;
+        const std::size_t r = pointRow >= stepRow[k] ? pointRow - stepRow[k] : rows - 1;
+        const std::size_t c =
+            pointColumn >= stepColumn[k] ? pointColumn - stepColumn[k] : columns - 1;
         lowest = std::min(lowest, 4 * (r * columns + c) + k);
     }
     return static_cast<unsigned int>(lowest);

@@ -26,7 +26,7 @@ public:
     // Closes now and returns 0, or the errno value of a failed close, which may be a deferred
     // write error (a full disk, a network file system). The descriptor is gone either way and
     // is never closed again. Owning nothing returns 0.
-    int close() noexcept;
+    [[nodiscard]] int close() noexcept;
 
 private:
     int fd;

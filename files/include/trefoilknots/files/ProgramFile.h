@@ -9,7 +9,7 @@ class ProgramFile {
 public:
     // Its absolute path, links resolved where the system resolves them (/proc/self/exe on
     // Linux, GetModuleFileNameW on Windows); empty when the system cannot say.
-    static std::filesystem::path path();
+    [[nodiscard]] static std::filesystem::path path();
 };
 
 } // namespace trefoil

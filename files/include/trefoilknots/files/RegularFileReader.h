@@ -33,7 +33,7 @@ public:
     // Reads path, refusing a file larger than maxSize bytes before anything is allocated or read.
     // Failures, by result.step(): Arguments (null path), Open (missing, unreadable), Inspect,
     // NotRegular, TooLarge (error EFBIG), Read. Nothing is thrown but std::bad_alloc.
-    static Contents read(const char* path, std::size_t maxSize);
+    [[nodiscard]] static Contents read(const char* path, std::size_t maxSize);
 };
 
 } // namespace trefoil
