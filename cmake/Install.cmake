@@ -11,15 +11,21 @@ set(DEMO_INSTALL_PCDIR "${CMAKE_INSTALL_LIBDIR}/pkgconfig")
 file(RELATIVE_PATH PC_PREFIX_FROM_PCDIR "/${DEMO_INSTALL_PCDIR}" "/")
 string(REGEX REPLACE "/$" "" PC_PREFIX_FROM_PCDIR "${PC_PREFIX_FROM_PCDIR}")
 
+# The version header, generated into our own binary folder and installed beside the others.
+set(DEMO_GENERATED_INCLUDE "${PROJECT_BINARY_DIR}/generated/include")
+configure_file("${PROJECT_SOURCE_DIR}/cmake/version.h.in"
+               "${DEMO_GENERATED_INCLUDE}/trefoilknots/version.h" @ONLY)
+
 # demo_library_includes(TARGET [FOLDER]): the target's own include folder (FOLDER/include,
-# FOLDER defaulting to the current source folder) and nothing else, so that an include across
-# layers the wrong way does not compile.
+# FOLDER defaulting to the current source folder), and the generated version header, and nothing
+# else, so that an include across layers the wrong way does not compile.
 function(demo_library_includes target)
     set(folder "${CMAKE_CURRENT_SOURCE_DIR}")
     if(ARGC GREATER 1)
         set(folder "${ARGV1}")
     endif()
-    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${folder}/include>)
+    target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${folder}/include>
+                                                $<BUILD_INTERFACE:${DEMO_GENERATED_INCLUDE}>)
 endfunction()
 
 # demo_install_library(TARGET NAME name DESCRIPTION text
@@ -52,6 +58,7 @@ function(demo_install_library target)
         endif()
     endforeach()
     set_property(GLOBAL APPEND PROPERTY DEMO_COMPONENTS ${L_NAME})
+    set_property(GLOBAL APPEND PROPERTY DEMO_COMPONENT_TARGETS ${target})
     list(JOIN components " " components)
     list(JOIN L_PACKAGES " " packages)
     set_property(GLOBAL APPEND_STRING PROPERTY DEMO_COMPONENT_TABLE
@@ -67,8 +74,31 @@ function(demo_install_library target)
             DESTINATION "${DEMO_INSTALL_PCDIR}")
 endfunction()
 
-# After every library: the package files that tie the components together.
+# After every library: the package files that tie the components together, the umbrella target
+# TrefoilKnots::TrefoilKnots (every library) and its trefoilknots.pc.
 function(demo_install_package)
+    install(FILES "${DEMO_GENERATED_INCLUDE}/trefoilknots/version.h"
+            DESTINATION "${CMAKE_INSTALL_INCLUDEDIR}/trefoilknots")
+    get_property(libraries GLOBAL PROPERTY DEMO_COMPONENT_TARGETS)
+    add_library(trefoilknots_all INTERFACE)
+    target_link_libraries(trefoilknots_all INTERFACE ${libraries})
+    set_target_properties(trefoilknots_all PROPERTIES EXPORT_NAME TrefoilKnots)
+    add_library(TrefoilKnots::TrefoilKnots ALIAS trefoilknots_all)
+    install(TARGETS trefoilknots_all EXPORT TrefoilKnots-umbrella)
+    install(EXPORT TrefoilKnots-umbrella NAMESPACE TrefoilKnots::
+            FILE TrefoilKnots-umbrella-targets.cmake DESTINATION "${DEMO_INSTALL_CMAKEDIR}")
+    get_property(names GLOBAL PROPERTY DEMO_COMPONENTS)
+    set(PC_MODULES)
+    foreach(name IN LISTS names)
+        list(APPEND PC_MODULES trefoilknots-${name})
+    endforeach()
+    list(JOIN PC_MODULES " " PC_MODULES)
+    list(JOIN names ", " PC_MODULE_NAMES)
+    configure_file("${PROJECT_SOURCE_DIR}/cmake/umbrella.pc.in"
+                   "${PROJECT_BINARY_DIR}/pkgconfig/trefoilknots.pc" @ONLY)
+    install(FILES "${PROJECT_BINARY_DIR}/pkgconfig/trefoilknots.pc"
+            DESTINATION "${DEMO_INSTALL_PCDIR}")
+
     get_property(DEMO_COMPONENTS GLOBAL PROPERTY DEMO_COMPONENTS)
     list(JOIN DEMO_COMPONENTS " " DEMO_COMPONENTS)
     get_property(DEMO_COMPONENT_TABLE GLOBAL PROPERTY DEMO_COMPONENT_TABLE)
