@@ -2,7 +2,7 @@
 # generator's bundled registry (--reproducible: nothing is fetched). Core profile up to 4.6,
 # no extensions.
 find_program(GLAD_EXECUTABLE glad REQUIRED)
-set(GLAD_OUT_DIR "${CMAKE_BINARY_DIR}/glad")
+set(GLAD_OUT_DIR "${PROJECT_BINARY_DIR}/glad")
 if(NOT EXISTS "${GLAD_OUT_DIR}/src/gl.c")
     execute_process(
         COMMAND "${GLAD_EXECUTABLE}" --quiet --reproducible --api gl:core=4.6 --extensions=

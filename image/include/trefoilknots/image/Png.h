@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/image/Export.h>
+
 #include <trefoilknots/files/FileResult.h>
 
 #include <cstddef>
@@ -37,7 +39,7 @@ namespace trefoil {
 // why, in the system's words. The same outcome as values a program can test: getError() (one
 // Error a text), getCodecError() (the N of the decode and encode texts) and getFileResult()
 // (the file step and errno value).
-class Png {
+class TREFOILKNOTS_IMAGE_EXPORT Png {
 public:
     // The one size limit of this class: the largest image, counted as its RGBA pixels
     // (width x height x 4 bytes), that it handles. Any shape within it is fine (16385 x 1 as

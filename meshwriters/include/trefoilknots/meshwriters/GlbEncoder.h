@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/meshwriters/Export.h>
+
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
 #include <cstdint>
@@ -21,7 +23,7 @@ namespace trefoil {
 // The format stores its lengths in 32 bits: a file is at most MOST_BYTES long, and a mesh whose
 // file would be longer is refused (MeshResult::Error::TooLarge, with the length it would need),
 // about 28 million flat quads or 76 million smooth ones.
-class GlbEncoder {
+class TREFOILKNOTS_MESHWRITERS_EXPORT GlbEncoder {
 public:
     static constexpr std::uint64_t MOST_BYTES = 0xFFFFFFFFu;
 

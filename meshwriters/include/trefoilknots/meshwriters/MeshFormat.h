@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/meshwriters/Export.h>
+
 #include <trefoilknots/files/ByteSink.h>
 #include <trefoilknots/geometry/MeshView.h>
 #include <trefoilknots/meshwriters/MeshResult.h>
@@ -18,10 +20,10 @@ enum class MeshFormat { Obj, Ply, Stl, Glb };
 // The format a file name's extension names: ".obj", ".ply", ".stl" or ".glb" in any case,
 // taken after the last '.' of the last path component. Nothing for any other name, including
 // one whose only dot is in a folder's name ("dir.obj/mesh").
-std::optional<MeshFormat> formatFromFileName(std::string_view fileName);
+TREFOILKNOTS_MESHWRITERS_EXPORT std::optional<MeshFormat> formatFromFileName(std::string_view fileName);
 
 // The extensions formatFromFileName knows, for messages: ".obj, .ply, .stl or .glb".
-const char* meshFormatExtensions();
+TREFOILKNOTS_MESHWRITERS_EXPORT const char* meshFormatExtensions();
 
 // Every function below first checks the mesh against what MeshView requires and the format can
 // hold (the counts, then the format's limits, GLB's 4 GiB, then every index and position), and
@@ -31,20 +33,20 @@ const char* meshFormatExtensions();
 // Whether the writers take `mesh`: success, or the first thing that breaks what MeshView
 // requires, in this order: no triangles, a partial triangle, a missing list, an index out of
 // range, a position that is not finite.
-MeshResult checkMesh(const MeshView& mesh);
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult checkMesh(const MeshView& mesh);
 
 // Writes `mesh` in `format` to `path`, through SafeFileWriter: the file holds all of the new
 // bytes or, on any failure (MeshResult::Error::File, with the writer's step and reason), stays
 // as it was, with nothing left beside it. The bytes go to the file as they are encoded.
-MeshResult writeMeshFile(const char* path, MeshFormat format, const MeshView& mesh,
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMeshFile(const char* path, MeshFormat format, const MeshView& mesh,
                          const MeshWriteOptions& options = {});
 
 // The same bytes into `sink`, piece by piece (Error::Output when it refuses one).
-MeshResult writeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options,
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options,
                      ByteSink& sink);
 
 // The same bytes appended to `bytes`, in memory (OutOfMemory when they do not fit).
-MeshResult encodeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options,
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult encodeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options,
                       std::vector<unsigned char>& bytes);
 
 } // namespace trefoil

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/meshwriters/Export.h>
+
 #include <trefoilknots/files/FileResult.h>
 
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace trefoil {
 // what was wrong. A mesh the writers refuse (see MeshView for what they require) is refused
 // before any byte is written, and no file is created or changed. Copyable; a result dropped
 // unread is a warning.
-class [[nodiscard]] MeshResult {
+class [[nodiscard]] TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult {
 public:
     enum class Error {
         None,              // written

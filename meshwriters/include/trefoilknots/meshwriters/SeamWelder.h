@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/meshwriters/Export.h>
+
 #include <trefoilknots/geometry/MeshView.h>
 
 #include <vector>
@@ -16,7 +18,7 @@ namespace trefoil {
 // The copies are known by the mesh's structure (MeshView::seams), never guessed from distances:
 // at any size and any sector count, grid point (r, c) is the same point as (r mod rows,
 // c mod columns), and no two other vertices are ever merged.
-class SeamWelder {
+class TREFOILKNOTS_MESHWRITERS_EXPORT SeamWelder {
 public:
     // The lowest-numbered vertex at the same grid point as `vertex` (itself when there is none),
     // worked out from the numbers alone, in constant time and without memory of its own.
