@@ -17,8 +17,8 @@ jobs="$(nproc)"
 xvfb=(xvfb-run -a -s "-screen 0 1920x1080x24 -noreset")
 
 echo "== optimised build =="
-bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DDEMO_BENCH=ON \
-    -DDEMO_NODE_PREFIX="$out/node"
+bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DTREFOILKNOTS_BENCH=ON \
+    -DTREFOILKNOTS_NODE_PREFIX="$out/node"
 (cd "$out/release" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
 
 echo "== sanitizer build =="
@@ -28,5 +28,5 @@ bash "$root/scripts/sanitizer-build.sh" "$out/sanitize" "$out/node"
 (cd "$out/sanitize" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
 
 echo "== Windows build, tests under Wine =="
-bash "$root/scripts/build-windows.sh" -DDEMO_LINUX_BUILD="$out/release" -DDEMO_NODE_PREFIX="$out/node"
+bash "$root/scripts/build-windows.sh" -DTREFOILKNOTS_LINUX_BUILD="$out/release" -DTREFOILKNOTS_NODE_PREFIX="$out/node"
 (cd "$out/windows" && "${xvfb[@]}" ctest --output-on-failure -j "$jobs")
