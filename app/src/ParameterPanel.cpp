@@ -1,9 +1,14 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
+#include "panel/CameraTab.h"
 #include "panel/ExportTab.h"
 #include "panel/KnotsTab.h"
+#include "panel/LightTab.h"
+#include "panel/MaterialTab.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
+#include "panel/ShadingTab.h"
+#include "panel/TextureTab.h"
 #include "panel/TorusTab.h"
 #include "panel/TubeTab.h"
 
@@ -128,7 +133,8 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
     ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH, PANEL_HEIGHT), ImGuiCond_FirstUseEver);
     const bool open = ImGui::Begin("Parameters (P)", &shown);
     keepInside(display);
-    if (open && ImGui::BeginTabBar("groups")) {
+    // The tabs keep their widths; those beyond the panel's edge are reached with the arrows.
+    if (open && ImGui::BeginTabBar("groups", ImGuiTabBarFlags_FittingPolicyScroll)) {
         // Which tab the reset button at the tab bar's end resets: the one open this frame.
         void (PanelSettings::*reset)() = nullptr;
         if (ImGui::BeginTabItem("Knots")) {
@@ -153,6 +159,33 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
         if (ImGui::BeginTabItem("Tube")) {
             reset = &PanelSettings::resetTubeViews;
             panel::tubeTab(s.scene.views);
+            ImGui::EndTabItem();
+        }
+        s.lightTabOpen = false;
+        if (ImGui::BeginTabItem("Light")) {
+            reset = &PanelSettings::resetLight;
+            s.lightTabOpen = true;
+            panel::lightTab(s.lighting);
+            ImGui::EndTabItem();
+        }
+        if (ImGui::BeginTabItem("Material")) {
+            reset = &PanelSettings::resetMaterials;
+            panel::materialTab(s.lighting);
+            ImGui::EndTabItem();
+        }
+        if (ImGui::BeginTabItem("Shading")) {
+            reset = &PanelSettings::resetShading;
+            panel::shadingTab(s.lighting);
+            ImGui::EndTabItem();
+        }
+        if (ImGui::BeginTabItem("Texture")) {
+            reset = &PanelSettings::resetTexture;
+            panel::textureTab(s.texture);
+            ImGui::EndTabItem();
+        }
+        if (ImGui::BeginTabItem("Camera")) {
+            reset = &PanelSettings::resetCamera;
+            panel::cameraTab(s.camera);
             ImGui::EndTabItem();
         }
         // At the end of the tab bar, so that they are there whatever the tab has scrolled to.
@@ -206,6 +239,7 @@ void ParameterPanel::create() {
 
 AppliedChanges ParameterPanel::update() {
     if (!shown) {
+        appState.showLightMarker = false; // the Light tab is not open when the panel is not
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);

@@ -22,6 +22,9 @@ void uploadChanges(const AppliedChanges& changes) {
     if (changes.fillMode) {
         applyFillMode(appState.fillMode);
     }
+    if (changes.camera) {
+        applySceneProjection();
+    }
     if (changes.torus || changes.flatKnot || changes.smoothKnot) {
         uploadMeshes(changes.torus, changes.flatKnot, changes.smoothKnot);
     }

@@ -10,9 +10,17 @@ namespace {
 
 constexpr int LOG_SIZE = 2048; // longer logs are cut
 
+void write(const char* header, const char* log, std::string* copy) {
+    std::printf("%s\n%s\n", header, log);
+    std::fflush(stdout);
+    if (copy) {
+        copy->append(header).append("\n").append(log).append("\n");
+    }
+}
+
 } // namespace
 
-bool ShaderLog::compiledOrLogged(unsigned int shader, const char* header) {
+bool ShaderLog::compiledOrLogged(unsigned int shader, const char* header, std::string* copy) {
     GLint status = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &status);
     if (status == GL_TRUE) {
@@ -20,12 +28,11 @@ bool ShaderLog::compiledOrLogged(unsigned int shader, const char* header) {
     }
     char log[LOG_SIZE] = {};
     glGetShaderInfoLog(shader, LOG_SIZE, nullptr, log);
-    std::printf("%s\n%s\n", header, log);
-    std::fflush(stdout);
+    write(header, log, copy);
     return false;
 }
 
-bool ShaderLog::linkedOrLogged(unsigned int program) {
+bool ShaderLog::linkedOrLogged(unsigned int program, std::string* copy) {
     GLint linked = GL_FALSE;
     glGetProgramiv(program, GL_LINK_STATUS, &linked);
     if (linked == GL_TRUE) {
@@ -33,8 +40,7 @@ bool ShaderLog::linkedOrLogged(unsigned int program) {
     }
     char log[LOG_SIZE] = {};
     glGetProgramInfoLog(program, LOG_SIZE, nullptr, log);
-    std::printf("===== GLSL Program Log =====\n%s\n", log);
-    std::fflush(stdout);
+    write("===== GLSL Program Log =====", log, copy);
     return false;
 }
 

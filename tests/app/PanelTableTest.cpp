@@ -263,7 +263,7 @@ TEST(PanelTableTest, LinkedKnotsTakeEachOthersEdits) {
 // "Reset tab" returns the open tab's values to the start and leaves the others; "Reset view"
 // returns the turn and the distance only.
 TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
-    constexpr float RESET_VIEW = 1310, RESET_TAB = 1388;
+    constexpr float RESET_VIEW = 1330, RESET_TAB = 1410;
     PanelSettings moved = startSettings();
     moved.flatKnot = {2, 0.7f, 0.3f, 5, 90, 8, true, 1, 2, true};
     moved.smoothKnot = {1.5f, 0.6f, 0.25f, 7, 300, 30, false, 1, 1, true};

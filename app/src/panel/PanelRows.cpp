@@ -110,6 +110,15 @@ void dragField(const char* id, float& value, float speed, const char* format) {
     heldWhileTyped(id, value, [&] { ImGui::DragFloat(id, &value, speed, 0, 0, format); });
 }
 
+void floatSlider(const char* id, float& value, float min, float max, const char* format,
+                 ImGuiSliderFlags flags) {
+    heldWhileTyped(id, value, [&] { ImGui::SliderFloat(id, &value, min, max, format, flags); });
+}
+
+void colourEdit(const char* id, Vec4& colour) {
+    ImGui::ColorEdit3(id, colour.data(), ImGuiColorEditFlags_Float);
+}
+
 // The combo counts from 0.
 void upAxisCombo(int& axis) {
     int index = axis - 1;

@@ -53,6 +53,12 @@ template <typename Widget> void singleRow(const char* label, const char* tip, Wi
 void radiusSlider(float& radius, float max);
 void countSlider(int& count, const CountRange& range);
 void dragField(const char* id, float& value, float speed, const char* format);
+void floatSlider(const char* id, float& value, float min, float max, const char* format,
+                 ImGuiSliderFlags flags = 0);
+
+// A colour's red, green and blue as three fields (drag each, or click the swatch for a picker);
+// its alpha is left alone.
+void colourEdit(const char* id, Vec4& colour);
 
 // The up axis, 1 X, 2 Y, 3 Z.
 void upAxisCombo(int& axis);
