@@ -7,6 +7,7 @@
 #include "panel/MaterialTab.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
+#include "panel/ShaderTab.h"
 #include "panel/ShadingTab.h"
 #include "panel/TextureTab.h"
 #include "panel/TorusTab.h"
@@ -68,10 +69,13 @@ void filteredCharacter(GLFWwindow* w, unsigned int c) {
     }
 }
 
+// The wheel over the scene moves the scene even while the panel is shown; the program's own
+// callback asks wantsMouse whether it is over the panel.
 void filteredScroll(GLFWwindow* w, double x, double y) {
     if (parameterPanel.isShown()) {
         backendCallbacks.scroll(w, x, y);
-    } else if (programCallbacks.scroll) {
+    }
+    if (programCallbacks.scroll) {
         programCallbacks.scroll(w, x, y);
     }
 }
@@ -133,8 +137,7 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
     ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH, PANEL_HEIGHT), ImGuiCond_FirstUseEver);
     const bool open = ImGui::Begin("Parameters (P)", &shown);
     keepInside(display);
-    // The tabs keep their widths; those beyond the panel's edge are reached with the arrows.
-    if (open && ImGui::BeginTabBar("groups", ImGuiTabBarFlags_FittingPolicyScroll)) {
+    if (open && ImGui::BeginTabBar("groups")) {
         // Which tab the reset button at the tab bar's end resets: the one open this frame.
         void (PanelSettings::*reset)() = nullptr;
         if (ImGui::BeginTabItem("Knots")) {
@@ -162,30 +165,42 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
             ImGui::EndTabItem();
         }
         s.lightTabOpen = false;
-        if (ImGui::BeginTabItem("Light")) {
-            reset = &PanelSettings::resetLight;
-            s.lightTabOpen = true;
-            panel::lightTab(s.lighting);
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Material")) {
-            reset = &PanelSettings::resetMaterials;
-            panel::materialTab(s.lighting);
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Shading")) {
-            reset = &PanelSettings::resetShading;
-            panel::shadingTab(s.lighting);
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Texture")) {
-            reset = &PanelSettings::resetTexture;
-            panel::textureTab(s.texture);
-            ImGui::EndTabItem();
-        }
-        if (ImGui::BeginTabItem("Camera")) {
-            reset = &PanelSettings::resetCamera;
-            panel::cameraTab(s.camera);
+        // How the knots are lit and drawn, one tab with tabs of its own, so that the mesh tabs
+        // keep their places.
+        if (ImGui::BeginTabItem("Look")) {
+            if (ImGui::BeginTabBar("lighting")) {
+                if (ImGui::BeginTabItem("Light")) {
+                    reset = &PanelSettings::resetLight;
+                    s.lightTabOpen = true;
+                    panel::lightTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Material")) {
+                    reset = &PanelSettings::resetMaterials;
+                    panel::materialTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shading")) {
+                    reset = &PanelSettings::resetShading;
+                    panel::shadingTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Texture")) {
+                    reset = &PanelSettings::resetTexture;
+                    panel::textureTab(s.texture);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Camera")) {
+                    reset = &PanelSettings::resetCamera;
+                    panel::cameraTab(s.camera);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shader")) {
+                    panel::shaderTab(s);
+                    ImGui::EndTabItem();
+                }
+                ImGui::EndTabBar();
+            }
             ImGui::EndTabItem();
         }
         // At the end of the tab bar, so that they are there whatever the tab has scrolled to.

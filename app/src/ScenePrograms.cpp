@@ -16,6 +16,8 @@ struct Sources {
 Sources builtInSources;
 Sources lessonSources;
 bool lessonTried = false; // a failed lesson build is not tried again every frame
+std::string latestLog;
+bool latestLinked = true;
 
 std::string joined(const char* a, const char* b, const char* c) {
     return std::string(a) + b + c;
@@ -92,9 +94,14 @@ void ScenePrograms::lookUpLocations(SceneShader& s) {
     s.vertexTexCoord = glGetAttribLocation(program, "vertexTexCoord");
 }
 
+ScenePrograms::Kind ScenePrograms::wantedFor(const LightingSettings& lighting,
+                                             const TextureSettings& texture) {
+    return lighting.builtInModel() && texture.coordScale == 1 ? Kind::BuiltIn : Kind::Lesson;
+}
+
 ScenePrograms::Kind ScenePrograms::kindFor(const LightingSettings& lighting,
                                            const TextureSettings& texture) {
-    if (lighting.builtInModel() && texture.coordScale == 1) {
+    if (wantedFor(lighting, texture) == Kind::BuiltIn) {
         return Kind::BuiltIn;
     }
     if (lessonShader.program == 0 && !lessonTried) {
@@ -131,8 +138,12 @@ bool ScenePrograms::replace(Kind kind, const char* vertex, const char* fragment,
     glDeleteShader(fragmentShader);
     if (!ShaderLog::linkedOrLogged(program, &log)) {
         glDeleteProgram(program);
+        latestLog = log;
+        latestLinked = false;
         return false;
     }
+    latestLog.clear();
+    latestLinked = true;
     // A program that links may still have left warnings; they are of no use once it draws.
     log.clear();
     SceneShader& shader = shaderOf(kind);
@@ -163,6 +174,14 @@ bool ScenePrograms::revert(Kind kind, std::string& log) {
     return replace(kind, vertex.c_str(), fragment.c_str(), log);
 }
 
+const std::string& ScenePrograms::lastLog() {
+    return latestLog;
+}
+
+bool ScenePrograms::lastLinked() {
+    return latestLinked;
+}
+
 void ScenePrograms::releaseLesson() {
     if (lessonShader.program != 0) {
         glDeleteProgram(lessonShader.program);
@@ -171,6 +190,8 @@ void ScenePrograms::releaseLesson() {
     lessonTried = false;
     builtInSources = Sources();
     lessonSources = Sources();
+    latestLog.clear();
+    latestLinked = true;
 }
 
 } // namespace trefoil

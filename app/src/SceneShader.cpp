@@ -185,8 +185,7 @@ vec3 mipmapColour(vec2 uv)
 {
     vec2 texels = uv * vec2(textureSize(map0, 0));
     float level = max(log2(max(length(dFdx(texels)), length(dFdy(texels)))), 0.0);
-    int below = min(int(level), 5);
-    return mix(mipmapColours[below], mipmapColours[min(below + 1, 5)], min(level - float(below), 1.0));
+    return mipmapColours[min(int(level), 5)];
 }
 void main()
 {

@@ -4,6 +4,10 @@
 
 namespace trefoil::panel {
 
+namespace {
+constexpr float TERM_SPACING = 14; // between the three term switches of one row
+} // namespace
+
 void lightTab(LightingSettings& l) {
     if (!beginTable("light", 1)) {
         return;
@@ -30,12 +34,13 @@ void lightTab(LightingSettings& l) {
               [&] { colourEdit("##diffuse", light.diffuse); });
     singleRow("specular", "The light's highlight colour, mirrored towards the viewer.",
               [&] { colourEdit("##specular", light.specular); });
-    singleRow("ambient term", "Off: the ambient term is left out of the sum.",
-              [&] { ImGui::Checkbox("##ambientTerm", &l.ambientTerm); });
-    singleRow("diffuse term", "Off: the diffuse term is left out of the sum.",
-              [&] { ImGui::Checkbox("##diffuseTerm", &l.diffuseTerm); });
-    singleRow("specular term", "Off: the highlights are left out of the sum.",
-              [&] { ImGui::Checkbox("##specularTerm", &l.specularTerm); });
+    singleRow("terms", "Each term of the sum on or off: ambient, diffuse, specular.", [&] {
+        ImGui::Checkbox("ambient", &l.ambientTerm);
+        ImGui::SameLine(0, TERM_SPACING);
+        ImGui::Checkbox("diffuse", &l.diffuseTerm);
+        ImGui::SameLine(0, TERM_SPACING);
+        ImGui::Checkbox("specular", &l.specularTerm);
+    });
     singleRow("highlight",
               "Phong: the view against the reflected light.\nBlinn-Phong: the normal "
               "against the half vector between light and view; wider highlights.",

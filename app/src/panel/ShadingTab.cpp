@@ -31,7 +31,8 @@ void shadingTab(LightingSettings& l) {
     singleRow("view", "How every pixel of the scene is coloured. Lit is the program's own.", [&] {
         ImGui::Combo("##view", &l.shadingView,
                      "lit\0normals\0texture coordinates\0depth\0ambient alone\0diffuse "
-                     "alone\0specular alone\0front and back faces\0mipmap level\0");
+                     "alone\0specular alone\0front and back faces\0mipmap level\0",
+                     SHADING_VIEW_CHOICES);
     });
     ImGui::EndTable();
     if (l.shadingView >= 0 && l.shadingView < SHADING_VIEW_CHOICES) {

@@ -36,6 +36,13 @@ struct AppliedChanges {
     bool fillMode = false;
     bool views = false;  // a view was turned on or off: the views may have to be made
     bool camera = false; // the projection has to be made again
+    // The shader tab's Compile or Revert of one program (ScenePrograms::Kind as a number). The
+    // sources are the tab's own and live until the next frame.
+    enum class Shader { None, Compile, Revert };
+    Shader shader = Shader::None;
+    int shaderProgram = 0;
+    const char* vertexSource = nullptr;
+    const char* fragmentSource = nullptr;
 };
 
 // A mesh is inside out after an odd number of reverseNormals since its last rebuild. Every
@@ -56,6 +63,11 @@ public:
     CameraSettings camera = CAMERA_START;
     // Set by the panel while its Light tab is open: the scene then shows the light's marker.
     bool lightTabOpen = false;
+    // What the Shader tab asks for this frame, passed on in the applied changes.
+    AppliedChanges::Shader shaderRequest = AppliedChanges::Shader::None;
+    int shaderProgram = 0;
+    const char* vertexSource = nullptr;
+    const char* fragmentSource = nullptr;
 
     // The values the meshes and the scene have now: what the panel shows, so that the keys and
     // the mouse show in it on the next frame.
@@ -213,6 +225,10 @@ AppliedChanges PanelSettings::applyTo(Knot& flat, Knot& smooth, Ring& torusMesh,
     changes.camera = camera != state.camera;
     state.camera = camera;
     state.showLightMarker = lightTabOpen;
+    changes.shader = shaderRequest;
+    changes.shaderProgram = shaderProgram;
+    changes.vertexSource = vertexSource;
+    changes.fragmentSource = fragmentSource;
     return changes;
 }
 

@@ -20,6 +20,8 @@ public:
     // The program the scene draws with under these settings; the lesson program is built here
     // on first need. When the lesson program failed to build, the built-in one.
     static Kind kindFor(const LightingSettings& lighting, const TextureSettings& texture);
+    // The program the settings ask for, whether or not it could be built; no GL.
+    static Kind wantedFor(const LightingSettings& lighting, const TextureSettings& texture);
     static const SceneShader& shaderFor(Kind kind);
 
     // The vertex and fragment sources of a program as the GL was last given them (the three
@@ -34,6 +36,10 @@ public:
     // Back to the kind's built-in sources (for the lesson program: builds it if it was never
     // made). True when they linked.
     static bool revert(Kind kind, std::string& log);
+
+    // The log of the latest replace or revert (empty when it linked) and whether it linked.
+    static const std::string& lastLog();
+    static bool lastLinked();
 
     // Looks up every location of `shader.program` into `shader` (-1 where it has no such name).
     static void lookUpLocations(SceneShader& shader);

@@ -75,8 +75,8 @@ enum class ShadingView {
 static_assert(static_cast<int>(ShadingView::MipmapLevel) + 1 == SHADING_VIEW_CHOICES);
 constexpr float FRONT_FACE_COLOUR[3] = {0.2f, 0.5f, 1.0f};
 constexpr float BACK_FACE_COLOUR[3] = {1.0f, 0.45f, 0.1f};
-// Level 0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 and beyond magenta; between two levels the
-// colours mix.
+// Level 0 red, 1 yellow, 2 green, 3 cyan, 4 blue, 5 and beyond magenta: the level a pixel's
+// footprint on the texture asks for, rounded down (trilinear filtering blends it with the next).
 constexpr float MIPMAP_LEVEL_COLOURS[6][3] = {{1, 0, 0}, {1, 1, 0}, {0, 1, 0},
                                               {0, 1, 1}, {0, 0, 1}, {1, 0, 1}};
 

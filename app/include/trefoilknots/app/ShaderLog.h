@@ -16,6 +16,10 @@ public:
     // True when `program` linked; otherwise writes "===== GLSL Program Log =====" and its log,
     // and appends them to `copy` when one is given.
     static bool linkedOrLogged(unsigned int program, std::string* copy = nullptr);
+    // The source line the first message of a driver's log names, counted from 1, or 0 when it
+    // names none. Reads the usual forms: "0:12(5): error" (Mesa), "ERROR: 0:12: ..." and
+    // "0(12) : error". Needs no GL.
+    static int firstLine(const std::string& log);
 };
 
 } // namespace trefoil
