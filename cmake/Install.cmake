@@ -36,6 +36,8 @@ function(demo_install_library target)
                                                POSITION_INDEPENDENT_CODE ON)
     target_include_directories(${target} INTERFACE
                                $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    # The standard the headers need, carried to every consumer: they set nothing themselves.
+    target_compile_features(${target} PUBLIC cxx_std_17)
     install(TARGETS ${target} EXPORT TrefoilKnots-${L_NAME}
             ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR})
     install(EXPORT TrefoilKnots-${L_NAME} NAMESPACE TrefoilKnots::

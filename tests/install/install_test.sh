@@ -72,15 +72,15 @@ grep -q 'TrefoilKnots has no component "nosuch"' "$work/components-unknown.log" 
     { cat "$work/components-unknown.log"; fail "no clear message for an unknown component"; }
 echo "ok: components"
 
-echo "== through pkg-config =="
+echo "== through pkg-config, as C++17 =="
 export PKG_CONFIG_PATH="$moved/lib/pkgconfig"
 modules="trefoilknots-math trefoilknots-geometry trefoilknots-text trefoilknots-image
          trefoilknots-files trefoilknots-meshwriters"
 # shellcheck disable=SC2046,SC2086
-"$cxx" -std=c++20 $flags -shared -fPIC "$source/consumer/Checks.cpp" -o "$work/libpc_checks.so" \
+"$cxx" -std=c++17 $flags -shared -fPIC "$source/consumer/Checks.cpp" -o "$work/libpc_checks.so" \
     $(pkg-config --cflags --libs $modules) || fail "the shared library with pkg-config"
 # shellcheck disable=SC2086
-"$cxx" -std=c++20 $flags "$source/consumer/main.cpp" -o "$work/pc_user" \
+"$cxx" -std=c++17 $flags "$source/consumer/main.cpp" -o "$work/pc_user" \
     -L"$work" -lpc_checks -Wl,-rpath,"$work" || fail "the program with pkg-config"
 mkdir -p "$work/run-pkgconfig"
 "$work/pc_user" "$work/run-pkgconfig" || fail "the pkg-config build's run"

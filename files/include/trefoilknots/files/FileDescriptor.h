@@ -7,8 +7,8 @@ namespace trefoil {
 // close(). Move-only; a moved-from object owns nothing.
 class FileDescriptor {
 public:
-    // Takes ownership of fd; -1 (or any negative number) owns nothing.
-    explicit FileDescriptor(int fd = -1) noexcept : fd(fd < 0 ? -1 : fd) {}
+    // Takes ownership of `owned`; -1 (or any negative number) owns nothing.
+    explicit FileDescriptor(int owned = -1) noexcept : fd(owned < 0 ? -1 : owned) {}
     ~FileDescriptor();
     FileDescriptor(FileDescriptor&& other) noexcept : fd(other.release()) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
@@ -19,7 +19,7 @@ public:
     int get() const noexcept { return fd; }
     bool valid() const noexcept { return fd >= 0; }
 
-    // Closes what is owned (ignoring any error of that close) and takes fd instead.
+    // Closes what is owned (ignoring any error of that close) and takes newFd instead.
     void reset(int newFd = -1) noexcept;
     // Gives up ownership without closing; the caller closes what is returned.
     int release() noexcept;

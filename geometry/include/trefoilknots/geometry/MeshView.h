@@ -4,8 +4,18 @@
 
 #include <algorithm>
 #include <array>
+#include <type_traits>
+#include <utility>
 
 namespace trefoil {
+
+namespace detail {
+// Whether a mesh class has getSeamGrid(), asked the C++17 way so that the header needs no more.
+template <class Mesh, class = void> struct HasSeamGrid : std::false_type {};
+template <class Mesh>
+struct HasSeamGrid<Mesh, std::void_t<decltype(std::declval<const Mesh&>().getSeamGrid())>>
+    : std::true_type {};
+} // namespace detail
 
 // A read-only view of a mesh in the form the mesh classes keep it: positions and normals of 3
 // floats per vertex, texture coordinates of 2, and 32-bit triangle indices, 3 per triangle,
@@ -78,7 +88,7 @@ struct MeshView {
         view.vertexCount = mesh.getVertexCount();
         view.indices = mesh.getIndices();
         view.indexCount = mesh.getIndexCount();
-        if constexpr (requires { mesh.getSeamGrid(); })
+        if constexpr (detail::HasSeamGrid<Mesh>::value)
             view.seams = mesh.getSeamGrid();
         return view;
     }

@@ -9,7 +9,7 @@ struct Vector2 {
     float y = 0.0f;
 
     constexpr Vector2() = default;
-    constexpr Vector2(float x, float y) : x(x), y(y) {}
+    constexpr Vector2(float x0, float y0) : x(x0), y(y0) {}
 };
 
 } // namespace trefoil

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <bit>
+#include <trefoilknots/math/FloatBits.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -22,7 +23,7 @@ public:
         putU16(static_cast<std::uint16_t>(value >> 16));
     }
     // IEEE 754 single precision, as every one of the formats stores floats.
-    void putF32(float value) { putU32(std::bit_cast<std::uint32_t>(value)); }
+    void putF32(float value) { putU32(floatBits(value)); }
     void putText(std::string_view text) { bytes.insert(bytes.end(), text.begin(), text.end()); }
     // Appends `fill` until the size is a multiple of `alignment`.
     void padTo(std::size_t alignment, std::uint8_t fill) {
