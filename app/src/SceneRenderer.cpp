@@ -5,6 +5,7 @@
 #include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/SceneShader.h>
 #include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/app/TextureView.h>
 #include <trefoilknots/app/TubeViews.h>
 
 #include <GLFW/glfw3.h>
@@ -20,6 +21,7 @@ constexpr float PLACE_OFFSET = 3.5f; // distance between the three places on the
 constexpr float KNOT_REACH = 2.0f;   // about the farthest a starting knot reaches from its centre
 
 LightMarker lightMarker;
+TextureView textureView;
 
 // Made at the first view turned on; `made` stays false until then.
 TubeViews tubeViews;
@@ -421,6 +423,9 @@ void drawScene() {
         const float centre[3] = {0, 0, -s.viewDistance};
         lightMarker.draw(lighting.light, centre, projectionMatrix);
     }
+    if (s.texture.showTexture) {
+        textureView.draw(s.gridTexture, s.framebufferWidth, s.framebufferHeight);
+    }
 }
 
 void releaseGlObjects() {
@@ -438,6 +443,7 @@ void releaseGlObjects() {
         tubeViewsMade = false;
     }
     lightMarker.destroy();
+    textureView.destroy();
     glDeleteSamplers(1, &samplerName);
     samplerName = 0;
 }

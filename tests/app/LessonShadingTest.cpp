@@ -8,6 +8,7 @@
 #include <trefoilknots/app/SceneShader.h>
 #include <trefoilknots/app/ShaderLog.h>
 #include <trefoilknots/app/TextureLoader.h>
+#include <trefoilknots/app/TextureView.h>
 
 #include <glad/gl.h>
 
@@ -602,6 +603,31 @@ TEST_F(LessonShadingTest, WheelMovesTheSceneNearerAndFarther) {
     EXPECT_FLOAT_EQ(appState.viewDistance, start + static_cast<float>(WHEEL_STEP));
     onScroll(appState.window, 5, 0); // sideways: nothing
     EXPECT_FLOAT_EQ(appState.viewDistance, start + static_cast<float>(WHEEL_STEP));
+}
+
+// The texture view: level 0 from the left edge, then each smaller level beside it, drawn over
+// the scene; off, the picture is today's.
+TEST_F(LessonShadingTest, TextureViewShowsEveryLevelBesideTheFirst) {
+    appState.showTorus = false;
+    const Pixels today = drawnScene();
+    appState.texture.showTexture = true;
+    const Pixels shown = drawnScene();
+    // The test texture is square: level 0 is 740 pixels wide, and as tall as the room allows.
+    const int y = TextureView::BOTTOM + 2;
+    const int x0 = TextureView::MARGIN;
+    // The test texture's blue is full everywhere, and the view is not lit.
+    EXPECT_EQ(shown.at(x0 + 1, y)[2], 255);
+    // Each level starts where the one before ends, half as wide: something drawn there that the
+    // scene alone leaves black.
+    int levelX = x0;
+    for (int width = 740; width >= 8; width /= 2) {
+        SCOPED_TRACE(width);
+        EXPECT_EQ(shown.at(levelX + width / 2, y)[2], 255);
+        levelX += width;
+    }
+    EXPECT_TRUE(background(shown.at(1495, y))) << "nothing beyond the last level";
+    appState.texture.showTexture = false;
+    EXPECT_TRUE(drawnScene().rgba == today.rgba);
 }
 
 // The line a driver's log names, in the forms the drivers write.
