@@ -355,13 +355,13 @@ void drawScene() {
         glBindSampler(0, sampler);
     }
 
-    // Each place's model-view-projection, kept for the views drawn after all surfaces.
+    // Each place's model-view-projection, kept for the views drawn after the surfaces.
+    const Matrix4 models[3] = {left, rotation, right};
     Matrix4 placeMvp[3];
-    int place = 0;
-    const auto uploadMatrices = [&](const Matrix4& model) {
-        modelViewMatrix = view * model;
+    const auto uploadMatrices = [&](int place) {
+        modelViewMatrix = view * models[place];
         const Matrix4 modelViewProjection = projectionMatrix * modelViewMatrix;
-        placeMvp[place++] = modelViewProjection;
+        placeMvp[place] = modelViewProjection;
         Matrix4 normalMatrix = modelViewMatrix;
         normalMatrix[12] = 0;
         normalMatrix[13] = 0;
@@ -379,41 +379,47 @@ void drawScene() {
             drawMesh(torus, s.torusBuffers);
         }
     };
-    const auto drawSurface = [&](const auto& mesh, const MeshBuffers& buffers) {
+    const auto drawKnot = [&](int place, const auto& mesh, const MeshBuffers& buffers) {
+        uploadMatrices(place);
+        glUniform1i(shader.textureUsed, place == 2 ? 1 : 0);
+        uploadMaterial(shader, lighting.material(static_cast<Place>(place)));
         if (surface) {
             drawMesh(mesh, buffers);
         }
     };
+    const auto unbind = [&] {
+        if (sampler != 0) {
+            glBindSampler(0, 0);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    };
+    using Slot = TubeViews::Slot;
+    const TubeViews::Flags flags = viewFlags(s.views);
 
-    uploadMatrices(left);
-    glUniform1i(shader.textureUsed, 0);
-    uploadMaterial(shader, lighting.material(Place::Left));
-    drawSurface(flatKnot, s.flatKnotBuffers);
-    drawTorusIfShown();
-
-    uploadMatrices(rotation);
-    uploadMaterial(shader, lighting.material(Place::Middle));
-    drawSurface(smoothKnot, s.smoothKnotBuffers);
-    drawTorusIfShown();
-
-    uploadMatrices(right);
-    glUniform1i(shader.textureUsed, 1);
-    uploadMaterial(shader, lighting.material(Place::Right));
-    drawSurface(smoothKnot, s.smoothKnotBuffers);
-
-    if (sampler != 0) {
-        glBindSampler(0, 0);
-    }
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
-
-    if (s.views.anyLines() && tubeViewsMade) {
-        const TubeViews::Flags flags = viewFlags(s.views);
-        using Slot = TubeViews::Slot;
+    if (!(s.views.anyLines() && tubeViewsMade)) {
+        drawKnot(0, flatKnot, s.flatKnotBuffers);
+        drawTorusIfShown();
+        drawKnot(1, smoothKnot, s.smoothKnotBuffers);
+        drawTorusIfShown();
+        drawKnot(2, smoothKnot, s.smoothKnotBuffers);
+        unbind();
+    } else {
+        // The translucent torus last, after the knots' views: otherwise its depth would hide
+        // every line of a knot behind it, where the knot itself shows through it.
+        drawKnot(0, flatKnot, s.flatKnotBuffers);
+        drawKnot(1, smoothKnot, s.smoothKnotBuffers);
+        drawKnot(2, smoothKnot, s.smoothKnotBuffers);
         tubeViews.draw(Slot::FlatKnot, flags, placeMvp[0]);
         tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[1]);
         tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[2]);
+        for (int place = 0; place < 2; ++place) {
+            uploadMatrices(place);
+            glUniform1i(shader.textureUsed, 0);
+            drawTorusIfShown();
+        }
+        unbind();
         if (s.showTorus) {
             tubeViews.draw(Slot::Torus, flags, placeMvp[0]);
             tubeViews.draw(Slot::Torus, flags, placeMvp[1]);

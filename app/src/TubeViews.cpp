@@ -180,7 +180,16 @@ void TubeViews::finish(Slot slot, const Mesh& mesh, float tubeRadius, bool ringM
         lines.insert(lines.end(),
                      {p[0], p[1], p[2], p[0] + l * d[0], p[1] + l * d[1], p[2] + l * d[2]});
     }
-    s.wireIndexCount = mesh.getLineIndexCount();
+    // The triangles' edges, as the surface is drawn: each triangle's three. An edge two
+    // triangles share is drawn twice, which shows the same.
+    const unsigned int* triangles = mesh.getIndices();
+    const unsigned int triangleIndices = mesh.getIndexCount() / 3 * 3;
+    wire.clear();
+    for (unsigned int t = 0; t < triangleIndices; t += 3) {
+        const unsigned int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
+        wire.insert(wire.end(), {a, b, b, c, c, a});
+    }
+    s.wireIndexCount = static_cast<unsigned int>(wire.size());
 
     GLint previousVertexArray = 0;
     GLint previousArrayBuffer = 0;
@@ -201,8 +210,8 @@ void TubeViews::finish(Slot slot, const Mesh& mesh, float tubeRadius, bool ringM
     // Recorded by the bound vertex array, which keeps it after the array is unbound.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(s.wireIndexCount) * sizeof(unsigned int),
-                 mesh.getLineIndices(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(s.wireIndexCount) * sizeof(unsigned int), wire.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(static_cast<GLuint>(previousVertexArray));

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <string>
 
@@ -628,6 +629,34 @@ TEST_F(LessonShadingTest, TextureViewShowsEveryLevelBesideTheFirst) {
     EXPECT_TRUE(background(shown.at(1495, y))) << "nothing beyond the last level";
     appState.texture.showTexture = false;
     EXPECT_TRUE(drawnScene().rgba == today.rgba);
+}
+
+// A knot's views behind the translucent torus show through it as the knot does: the rings and
+// the wireframe change as many pixels of the middle place with the torus shown as without it.
+TEST_F(LessonShadingTest, TubeViewsShowThroughTheTorus) {
+    appState.views = {true, false, true, false, false, true};
+    AppliedChanges changes;
+    changes.views = true;
+    uploadChanges(changes);
+    const auto linePixels = [](bool torusShown) {
+        appState.showTorus = torusShown;
+        appState.views.rings = appState.views.wireframe = false;
+        const Pixels plain = drawnScene();
+        appState.views.rings = appState.views.wireframe = true;
+        const Pixels lined = drawnScene();
+        int changed = 0;
+        for (int y = Y0; y < Y1; ++y) {
+            for (int x = 550; x < 950; ++x) {
+                changed += std::memcmp(plain.at(x, y), lined.at(x, y), 3) != 0 ? 1 : 0;
+            }
+        }
+        return changed;
+    };
+    const int without = linePixels(false);
+    const int with = linePixels(true);
+    EXPECT_GT(without, 10000);
+    EXPECT_GT(with, without * 9 / 10);
+    appState.views = {};
 }
 
 // The line a driver's log names, in the forms the drivers write.

@@ -12,8 +12,9 @@ class Torus;
 // Line views of how a tube mesh is made, drawn over (or instead of) the lit surface with a small
 // core-profile shader of their own: the path curve the tube follows, the cross-section ring at
 // every sector, the vertex normals as short lines, the seam where ring 0 meets ring n, and the
-// mesh's wireframe edges. Each mesh slot keeps its own vertex array with one vertex buffer
-// (positions only) and one index buffer (the mesh's line indices).
+// wireframe: the edges of every triangle the surface is drawn with. Each mesh slot keeps its own
+// vertex array with one vertex buffer (positions only) and one index buffer (the mesh's line
+// indices).
 //
 // Lifecycle: create() after the context is current; rebuild(slot, mesh) whenever that mesh is
 // rebuilt or turned inside out, since the views show the mesh as it was at its last rebuild;
@@ -76,7 +77,7 @@ public:
     void draw(Slot slot, const Flags& flags, const Matrix4& modelViewProjection) const;
 
     // What a slot holds since its last rebuild, 0 before: the rings drawn (sectors + 1), the
-    // points per ring (sides + 1) and the wireframe's line indices.
+    // points per ring (sides + 1) and the wireframe's line indices (two per triangle edge).
     int ringCount(Slot slot) const { return slots[index(slot)].ringCount; }
     int ringPointCount(Slot slot) const { return slots[index(slot)].ringPointCount; }
     unsigned int wireIndexCount(Slot slot) const { return slots[index(slot)].wireIndexCount; }
@@ -112,6 +113,8 @@ private:
     // The path, ring and normal segments of the latest rebuild, 3 floats per vertex; kept so
     // that its capacity is reused.
     std::vector<float> lines;
+    // The wireframe's line indices of the latest rebuild, kept for the same reason.
+    std::vector<unsigned int> wire;
 };
 
 } // namespace trefoil
