@@ -34,6 +34,8 @@ TubeViews::Flags viewFlags(const ViewSettings& v) {
     f.normals = v.normals;
     f.seam = v.seam;
     f.wireframe = v.wireframe;
+    f.frame = v.frame;
+    f.rotationMinimising = v.frameKind == 1;
     return f;
 }
 

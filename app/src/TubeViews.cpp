@@ -171,6 +171,35 @@ void TubeViews::finish(Slot slot, const Mesh& mesh, float tubeRadius, bool ringM
         }
     }
 
+    // The frames, from the path's points and each ring's first point.
+    framePath.clear();
+    frameFirstPoints.clear();
+    for (int k = 0; k < s.pathCount; ++k) {
+        framePath.push_back({lines[3 * k], lines[3 * k + 1], lines[3 * k + 2]});
+    }
+    for (int ring = 0; ring <= n; ++ring) {
+        const float* p = positions + 3 * gridVertex(ring, 0, n, m, smooth, ringMajor);
+        frameFirstPoints.push_back({p[0], p[1], p[2]});
+    }
+    s.framesFirst = static_cast<int>(lines.size() / 3) + meshVertices;
+    s.frameRings = s.pathCount;
+    const float length = FRAME_LENGTH * tubeRadius;
+    const auto pushFrames = [&] {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const RingFrame& f : frames) {
+                const Vector3& d = axis == 0 ? f.tangent : axis == 1 ? f.first : f.second;
+                const Vector3 tip = f.origin + d * length;
+                lines.insert(lines.end(),
+                             {f.origin.x, f.origin.y, f.origin.z, tip.x, tip.y, tip.z});
+            }
+        }
+    };
+    TubeFrames::builderFrames(framePath, frameFirstPoints, frames);
+    pushFrames();
+    const Vector3 firstAxis = frames.empty() ? Vector3() : frames.front().first;
+    s.minimisingTwist = TubeFrames::rotationMinimisingFrames(framePath, firstAxis, frames);
+    pushFrames();
+
     s.normalsFirst = static_cast<int>(lines.size() / 3) + meshVertices;
     s.normalsCount = 2 * meshVertices;
     const float l = NORMAL_LENGTH * tubeRadius;
@@ -259,6 +288,22 @@ void TubeViews::draw(Slot slot, const Flags& flags, const Matrix4& modelViewProj
         lineStyle(SEAM_COLOUR, wide);
         glDrawArrays(GL_LINES, s.ringsFirst, ringVertices);
         glDrawArrays(GL_LINES, s.ringsFirst + ringVertices * (s.ringCount - 1), ringVertices);
+    }
+    if (flags.frame && s.frameRings > 0) {
+        // Each frame starts on the path inside the tube: drawn through the surface.
+        if (depthTested) {
+            glDisable(GL_DEPTH_TEST);
+        }
+        const int block = 2 * s.frameRings;
+        const int first = s.framesFirst + (flags.rotationMinimising ? 3 * block : 0);
+        const float* colours[3] = {TANGENT_COLOUR, FIRST_AXIS_COLOUR, SECOND_AXIS_COLOUR};
+        for (int axis = 0; axis < 3; ++axis) {
+            lineStyle(colours[axis], SURFACE_LINE_WIDTH);
+            glDrawArrays(GL_LINES, first + axis * block, block);
+        }
+        if (depthTested) {
+            glEnable(GL_DEPTH_TEST);
+        }
     }
     if (flags.path) {
         // The path runs inside the tube: it is drawn through the surface.

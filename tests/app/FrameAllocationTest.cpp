@@ -31,7 +31,7 @@ TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
 TEST_F(FrameAllocationTest, SteadyFramesWithEveryTubeViewAllocateNothing) {
     for (const bool surface : {true, false}) {
         SCOPED_TRACE(surface);
-        appState.views = {surface, true, true, true, true, true};
+        appState.views = {surface, true, true, true, true, true, true, 0};
         AppliedChanges changes;
         changes.views = true;
         uploadChanges(changes);
@@ -50,7 +50,7 @@ TEST_F(FrameAllocationTest, SteadyFramesWithEveryTubeViewAllocateNothing) {
 // Every lighting switch, shading view, texture sampling and camera choice, with the light's
 // marker: once the lesson program and the sampler exist, a steady frame allocates nothing.
 TEST_F(FrameAllocationTest, SteadyFramesWithEveryLightingChoiceAllocateNothing) {
-    appState.views = {true, true, true, true, true, true};
+    appState.views = {true, true, true, true, true, true, true, 1};
     AppliedChanges changes;
     changes.views = true;
     uploadChanges(changes);

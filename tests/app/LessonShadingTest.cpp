@@ -9,6 +9,7 @@
 #include <trefoilknots/app/ShaderLog.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/app/TextureView.h>
+#include <trefoilknots/app/TubeViews.h>
 
 #include <glad/gl.h>
 
@@ -656,6 +657,45 @@ TEST_F(LessonShadingTest, TubeViewsShowThroughTheTorus) {
     const int with = linePixels(true);
     EXPECT_GT(without, 10000);
     EXPECT_GT(with, without * 9 / 10);
+    appState.views = {};
+}
+
+// The frame view: tangents and both axes in their colours at every ring; the rotation-
+// minimising frame differs from the builder's, which carries the spread twist.
+TEST_F(LessonShadingTest, FrameViewDrawsBothFramesInTheirColours) {
+    appState.showTorus = false;
+    appState.views = {false, false, false, false, false, false, true, 0};
+    AppliedChanges changes;
+    changes.views = true;
+    uploadChanges(changes);
+    const auto counts = [](const Pixels& frame) {
+        std::array<int, 3> count{};
+        const float* colours[3] = {TubeViews::TANGENT_COLOUR, TubeViews::FIRST_AXIS_COLOUR,
+                                   TubeViews::SECOND_AXIS_COLOUR};
+        for (int y = Y0; y < Y1; ++y) {
+            for (int x = 0; x < 1500; ++x) {
+                const unsigned char* p = frame.at(x, y);
+                for (int c = 0; c < 3; ++c) {
+                    bool same = true;
+                    for (int i = 0; i < 3; ++i) {
+                        same = same && std::abs(p[i] - colours[c][i] * 255) < 2;
+                    }
+                    count[c] += same ? 1 : 0;
+                }
+            }
+        }
+        return count;
+    };
+    const Pixels builder = drawnScene();
+    for (const int n : counts(builder)) {
+        EXPECT_GT(n, 500);
+    }
+    appState.views.frameKind = 1;
+    const Pixels minimising = drawnScene();
+    for (const int n : counts(minimising)) {
+        EXPECT_GT(n, 500);
+    }
+    EXPECT_FALSE(builder.rgba == minimising.rgba);
     appState.views = {};
 }
 

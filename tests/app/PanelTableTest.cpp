@@ -50,6 +50,8 @@ std::map<std::string, double> fieldsOf(const PanelSettings& s) {
     f["views.normals"] = s.scene.views.normals;
     f["views.seam"] = s.scene.views.seam;
     f["views.wireframe"] = s.scene.views.wireframe;
+    f["views.frame"] = s.scene.views.frame;
+    f["views.frameKind"] = s.scene.views.frameKind;
     const auto vec4 = [&](const std::string& name, const Vec4& v) {
         for (int i = 0; i < 4; ++i) {
             f[name + "." + std::to_string(i)] = v[i];
@@ -230,6 +232,8 @@ std::vector<Case> cases() {
         // The Tube tab's rows lie as the Scene tab's do; only the surface starts ticked.
         c.push_back({TUBE_TAB, SINGLE, sceneRow(i), Act::Click, 0, views[i], i == 0 ? 0.0 : 1.0});
     }
+    c.push_back({TUBE_TAB, SINGLE, sceneRow(6), Act::Click, 0, "views.frame", 1});
+    c.push_back({TUBE_TAB, SINGLE, sceneRow(7), Act::Entry, 1, "views.frameKind", 1});
     return c;
 }
 

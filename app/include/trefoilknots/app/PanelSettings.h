@@ -217,8 +217,10 @@ AppliedChanges PanelSettings::applyTo(Knot& flat, Knot& smooth, Ring& torusMesh,
     state.modelAngleX = panel_detail::acceptedFinite(scene.modelAngleX, state.modelAngleX);
     state.modelAngleY = panel_detail::acceptedFinite(scene.modelAngleY, state.modelAngleY);
     state.viewDistance = panel_detail::acceptedFinite(scene.viewDistance, state.viewDistance);
-    changes.views = scene.views != state.views;
-    state.views = scene.views;
+    ViewSettings views = scene.views;
+    views.frameKind = panel_detail::acceptedChoice(views.frameKind, state.views.frameKind, 0, 1);
+    changes.views = views != state.views;
+    state.views = views;
     state.lighting = panel_detail::withinRanges(lighting, state.lighting);
     state.texture = panel_detail::withinRanges(texture, state.texture);
     const CameraSettings camera = panel_detail::withinRanges(this->camera, state.camera);

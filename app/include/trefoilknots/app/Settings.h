@@ -39,8 +39,10 @@ struct ViewSettings {
     bool rings = false;     // the cross-section ring at every sector
     bool normals = false;   // the vertex normals as short lines
     bool seam = false;      // where the first ring meets the last
-    bool wireframe = false; // the mesh's edges
-    bool anyLines() const { return path || rings || normals || seam || wireframe; }
+    bool wireframe = false; // the triangles' edges
+    bool frame = false;     // the tangent and the two axes each ring is built on
+    int frameKind = 0;      // 0 the builder's frame, 1 the rotation-minimising frame
+    bool anyLines() const { return path || rings || normals || seam || wireframe || frame; }
     bool operator==(const ViewSettings&) const = default;
 };
 
