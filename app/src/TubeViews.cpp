@@ -209,14 +209,30 @@ void TubeViews::finish(Slot slot, const Mesh& mesh, float tubeRadius, bool ringM
         lines.insert(lines.end(),
                      {p[0], p[1], p[2], p[0] + l * d[0], p[1] + l * d[1], p[2] + l * d[2]});
     }
-    // The triangles' edges, as the surface is drawn: each triangle's three. An edge two
-    // triangles share is drawn twice, which shows the same.
-    const unsigned int* triangles = mesh.getIndices();
-    const unsigned int triangleIndices = mesh.getIndexCount() / 3 * 3;
-    wire.clear();
-    for (unsigned int t = 0; t < triangleIndices; t += 3) {
-        const unsigned int a = triangles[t], b = triangles[t + 1], c = triangles[t + 2];
-        wire.insert(wire.end(), {a, b, b, c, c, a});
+    // The triangles' edges, as the surface is drawn: the mesh's line list holds two sides of
+    // each quad (its neighbours' hold the other two), and each quad's two triangles share the
+    // diagonal, which is added once. A pair that shares no two corners adds all its edges.
+    const unsigned int* lineIndices = mesh.getLineIndices();
+    wire.assign(lineIndices, lineIndices + mesh.getLineIndexCount());
+    const unsigned int* t = mesh.getIndices();
+    const unsigned int quadIndices = mesh.getIndexCount() / 6 * 6;
+    for (unsigned int q = 0; q < quadIndices; q += 6) {
+        unsigned int shared[3];
+        int count = 0;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 3; j < 6; ++j) {
+                if (t[q + i] == t[q + j] && count < 3) {
+                    shared[count++] = t[q + i];
+                }
+            }
+        }
+        if (count == 2) {
+            wire.insert(wire.end(), {shared[0], shared[1]});
+        } else {
+            for (unsigned int f = q; f < q + 6; f += 3) {
+                wire.insert(wire.end(), {t[f], t[f + 1], t[f + 1], t[f + 2], t[f + 2], t[f]});
+            }
+        }
     }
     s.wireIndexCount = static_cast<unsigned int>(wire.size());
 

@@ -544,7 +544,9 @@ TEST_F(TubeViewsTest, RebuildFollowsEveryParameter) {
         const int n = knot.getSectorCount(), m = knot.getSideCount();
         EXPECT_EQ(views.ringCount(Slot::SmoothKnot), n + 1);
         EXPECT_EQ(views.ringPointCount(Slot::SmoothKnot), m + 1);
-        EXPECT_EQ(views.wireIndexCount(Slot::SmoothKnot), 2 * knot.getIndexCount());
+        // Two sides of each quad from the mesh's line list, and its diagonal.
+        EXPECT_EQ(views.wireIndexCount(Slot::SmoothKnot),
+                  knot.getLineIndexCount() + knot.getIndexCount() / 3);
         // The rings draw m segments on each of the n + 1 rings; the seam two of them.
         EXPECT_EQ(recordDraw(views, Slot::SmoothKnot, only(&Flags::rings)),
                   std::vector<GLsizei>{2 * m * (n + 1)});
