@@ -504,7 +504,7 @@ TEST(PanelTableTest, NewTabsResetToTheStart) {
 // The Shader tab shows the drawing program's source and asks for a Compile of the text shown
 // or a Revert; it makes no GL call itself.
 TEST(PanelTableTest, ShaderTabAsksToCompileTheTextAndToRevert) {
-    constexpr float SHADER_TAB = 1350, COMPILE_Y = 301, COMPILE_X = 1055, REVERT_X = 1120;
+    constexpr float SHADER_TAB = 1350, COMPILE_Y = 271, COMPILE_X = 1055, REVERT_X = 1120;
     PanelDriver panel;
     panel.click(LOOK_TAB, TAB_Y);
     panel.click(SHADER_TAB, SUB_TAB_Y);

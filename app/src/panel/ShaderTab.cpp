@@ -12,7 +12,7 @@ namespace trefoil::panel {
 
 namespace {
 
-constexpr float EDITOR_HEIGHT = 120;
+constexpr float EDITOR_HEIGHT = 90; // leaves room below for the log
 const ImVec4 MARKED_LINE_COLOUR{1.0f, 0.45f, 0.35f, 1};
 
 struct Edits {

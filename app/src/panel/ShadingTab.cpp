@@ -16,8 +16,8 @@ constexpr const char* VIEW_TEXTS[SHADING_VIEW_CHOICES] = {
     "The ambient term alone: the same everywhere on a surface.",
     "The diffuse term alone: the cosine between the normal and the light.",
     "The specular term alone: the highlights.",
-    "Front faces blue, back faces orange. Inside out (Space) turns the knots orange; with "
-    "face culling off in the Camera tab the back faces show through gaps.",
+    "Front faces blue, back faces orange. Turn the knots inside out (Space) and face "
+    "culling off (Camera tab): the near side shows orange, the eye sees it from behind.",
     "The grid texture's mipmap level each pixel samples: red 0, yellow 1, green 2, cyan 3, "
     "blue 4, magenta 5 and above.",
 };
