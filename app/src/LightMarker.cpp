@@ -1,6 +1,6 @@
 #include <trefoilknots/app/LightMarker.h>
 
-#include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/app/ShaderBuild.h>
 
 #include <glad/gl.h>
 
@@ -32,14 +32,6 @@ void main()
 
 constexpr int MARKER_VERTICES = 8; // three lines of the cross, and the line to the centre
 
-GLuint compile(GLenum type, const char* source, const char* header) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    ShaderLog::compiledOrLogged(shader, header);
-    return shader;
-}
-
 } // namespace
 
 void LightMarker::markerPosition(const LightSettings& light, const float centre[3], float out[3]) {
@@ -58,19 +50,8 @@ void LightMarker::markerPosition(const LightSettings& light, const float centre[
 
 bool LightMarker::create() {
     tried = true;
-    const GLuint vertexShader =
-        compile(GL_VERTEX_SHADER, MARKER_VERTEX_SHADER, "===== Vertex Shader Log =====");
-    const GLuint fragmentShader =
-        compile(GL_FRAGMENT_SHADER, MARKER_FRAGMENT_SHADER, "===== Fragment Shader Log =====");
-    program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    if (!ShaderLog::linkedOrLogged(program)) {
-        glDeleteProgram(program);
-        program = 0;
+    program = ShaderBuild::program(MARKER_VERTEX_SHADER, MARKER_FRAGMENT_SHADER);
+    if (program == 0) {
         return false;
     }
     matrixLocation = glGetUniformLocation(program, "matrixProjection");

@@ -1,6 +1,6 @@
 #include <trefoilknots/app/ScenePrograms.h>
 
-#include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/app/ShaderBuild.h>
 
 #include <glad/gl.h>
 
@@ -40,14 +40,6 @@ Sources& sourcesOf(ScenePrograms::Kind kind) {
 
 SceneShader& shaderOf(ScenePrograms::Kind kind) {
     return kind == ScenePrograms::Kind::BuiltIn ? sceneShader : lessonShader;
-}
-
-GLuint compiled(GLenum type, const char* source, const char* header, std::string& log) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    ShaderLog::compiledOrLogged(shader, header, &log);
-    return shader;
 }
 
 // The colours of the views, which the lesson program takes as uniforms so that they are
@@ -126,18 +118,8 @@ const std::string& ScenePrograms::fragmentSource(Kind kind) {
 
 bool ScenePrograms::replace(Kind kind, const char* vertex, const char* fragment, std::string& log) {
     log.clear();
-    const GLuint vertexShader =
-        compiled(GL_VERTEX_SHADER, vertex, "===== Vertex Shader Log =====", log);
-    const GLuint fragmentShader =
-        compiled(GL_FRAGMENT_SHADER, fragment, "===== Fragment Shader Log =====", log);
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertexShader);
-    glAttachShader(program, fragmentShader);
-    glLinkProgram(program);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-    if (!ShaderLog::linkedOrLogged(program, &log)) {
-        glDeleteProgram(program);
+    const GLuint program = ShaderBuild::program(vertex, fragment, &log);
+    if (program == 0) {
         latestLog = log;
         latestLinked = false;
         return false;

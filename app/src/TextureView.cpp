@@ -1,6 +1,6 @@
 #include <trefoilknots/app/TextureView.h>
 
-#include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/app/ShaderBuild.h>
 
 #include <glad/gl.h>
 
@@ -35,14 +35,6 @@ void main()
 }
 )";
 
-GLuint compile(GLenum type, const char* source, const char* header) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    ShaderLog::compiledOrLogged(shader, header);
-    return shader;
-}
-
 } // namespace
 
 void TextureView::draw(unsigned int texture, int width, int height) {
@@ -51,20 +43,8 @@ void TextureView::draw(unsigned int texture, int width, int height) {
     }
     if (!tried) {
         tried = true;
-        const GLuint vertexShader =
-            compile(GL_VERTEX_SHADER, VIEW_VERTEX_SHADER, "===== Vertex Shader Log =====");
-        const GLuint fragmentShader =
-            compile(GL_FRAGMENT_SHADER, VIEW_FRAGMENT_SHADER, "===== Fragment Shader Log =====");
-        program = glCreateProgram();
-        glAttachShader(program, vertexShader);
-        glAttachShader(program, fragmentShader);
-        glLinkProgram(program);
-        glDeleteShader(vertexShader);
-        glDeleteShader(fragmentShader);
-        if (!ShaderLog::linkedOrLogged(program)) {
-            glDeleteProgram(program);
-            program = 0;
-        } else {
+        program = ShaderBuild::program(VIEW_VERTEX_SHADER, VIEW_FRAGMENT_SHADER);
+        if (program != 0) {
             rectLocation = glGetUniformLocation(program, "rect");
             levelLocation = glGetUniformLocation(program, "level");
             glGenVertexArrays(1, &vertexArray);

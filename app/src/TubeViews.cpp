@@ -1,6 +1,6 @@
 #include <trefoilknots/app/TubeViews.h>
 
-#include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/app/ShaderBuild.h>
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
 #include <trefoilknots/geometry/UpAxis.h>
@@ -49,14 +49,6 @@ constexpr float SURFACE_LINE_WIDTH = 1;
 constexpr float WIDE_LINE_WIDTH = 3; // the path and the seam, so that they stand out
 constexpr float TWO_PI = 6.2831855f; // the float the meshes sample their angles with
 
-GLuint compile(GLenum type, const char* source, const char* header) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    ShaderLog::compiledOrLogged(shader, header);
-    return shader;
-}
-
 // The mesh vertex that is point `point` (0..points) of ring `ring` (0..rings). Smooth meshes
 // share vertices in a grid, ring after ring (the knot) or point row after point row (the torus,
 // whose rings run across its rows). Flat meshes keep four corners per quad, the next point of
@@ -84,20 +76,8 @@ bool TubeViews::create() {
     if (programName != 0) {
         glDeleteProgram(programName);
     }
-    const GLuint vertexShader =
-        compile(GL_VERTEX_SHADER, VIEWS_VERTEX_SHADER, "===== Vertex Shader Log =====");
-    const GLuint fragmentShader =
-        compile(GL_FRAGMENT_SHADER, VIEWS_FRAGMENT_SHADER, "===== Fragment Shader Log =====");
-    programName = glCreateProgram();
-    glAttachShader(programName, vertexShader);
-    glAttachShader(programName, fragmentShader);
-    glLinkProgram(programName);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-
-    if (!ShaderLog::linkedOrLogged(programName)) {
-        glDeleteProgram(programName);
-        programName = 0;
+    programName = ShaderBuild::program(VIEWS_VERTEX_SHADER, VIEWS_FRAGMENT_SHADER);
+    if (programName == 0) {
         return false;
     }
     matrixLocation = glGetUniformLocation(programName, "matrixModelViewProjection");
