@@ -338,6 +338,35 @@ TEST_F(LessonShadingTest, GouraudDiffersMostOnTheCoarseKnot) {
     EXPECT_GT(difference[1], 10 * difference[0]);
 }
 
+// With the light behind the knots, the program's own highlights also show where the surface
+// is turned away from the light (no diffuse light there) but the reflected light still meets
+// the eye; "facing only" keeps the highlights to where the diffuse term lights the surface.
+TEST_F(LessonShadingTest, FacingOnlyKeepsHighlightsWhereTheLightFalls) {
+    appState.showTorus = false;
+    appState.lighting.light.position = {0, 0, -1, 0};
+    appState.lighting.shadingView = static_cast<int>(ShadingView::Diffuse);
+    const Pixels diffuse = drawnScene();
+    appState.lighting.shadingView = static_cast<int>(ShadingView::Specular);
+    const auto unlitHighlights = [&] {
+        const Pixels specular = drawnScene();
+        int count = 0, highlights = 0;
+        for (int y = Y0; y < Y1; ++y) {
+            for (int x = 0; x < 1500; ++x) {
+                const bool highlight = channelSum(specular.at(x, y)) > 6;
+                highlights += highlight ? 1 : 0;
+                count += highlight && background(diffuse.at(x, y)) ? 1 : 0;
+            }
+        }
+        EXPECT_GT(highlights, 1000);
+        return count;
+    };
+    const int everywhere = unlitHighlights();
+    EXPECT_GT(everywhere, 1000);
+    appState.lighting.specularFacingOnly = true;
+    // Left: the edge where the light just grazes, its diffuse light rounded down to black.
+    EXPECT_LT(unlitHighlights(), everywhere / 20);
+}
+
 // Blinn-Phong's highlights are wider than Phong's at the same shininess.
 TEST_F(LessonShadingTest, BlinnPhongWidensTheHighlights) {
     appState.showTorus = false;
