@@ -80,6 +80,10 @@ int main(int argc, char** argv) {
     fullRun.apply(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault), 2.0)
         ->Arg(0)
         ->Arg(63)
+        ->Arg(2)
+        ->Arg(4)
+        ->Arg(16)
+        ->Arg(32)
         ->Unit(benchmark::kMillisecond);
     fullRun.apply(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
         ->Arg(0)
