@@ -77,7 +77,7 @@ void BM_FrameDefault(benchmark::State& state) {
 int main(int argc, char** argv) {
     const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fullRun.apply(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault), 2.0)
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault), 2.0)
         ->Arg(0)
         ->Arg(63)
         ->Arg(2)
@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         ->Arg(16)
         ->Arg(32)
         ->Unit(benchmark::kMillisecond);
-    fullRun.apply(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
         ->Arg(0)
         ->Arg(63)
         ->Arg(1)
