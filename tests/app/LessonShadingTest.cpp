@@ -2,6 +2,7 @@
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Input.h>
 #include <trefoilknots/app/LightMarker.h>
+#include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/SceneRenderer.h>
@@ -726,6 +727,15 @@ TEST_F(LessonShadingTest, FrameViewDrawsBothFramesInTheirColours) {
     }
     EXPECT_FALSE(builder.rgba == minimising.rgba);
     appState.views = {};
+}
+
+// The marker belongs to the Light tab: a hidden panel has no tab open, so the frame's panel
+// step takes the marker away whatever the last shown frame left.
+TEST_F(LessonShadingTest, HiddenPanelShowsNoMarker) {
+    ASSERT_FALSE(parameterPanel.isShown());
+    appState.showLightMarker = true;
+    parameterPanel.update();
+    EXPECT_FALSE(appState.showLightMarker);
 }
 
 // The line a driver's log names, in the forms the drivers write.
