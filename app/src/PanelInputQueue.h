@@ -52,8 +52,10 @@ public:
     // Drops the events and forgets the pointer and the buttons.
     void clear() {
         events.clear();
-        mouseState = Mouse();
+        forgetMouse();
     }
+    // Until the next events are handed on, nothing is known of the pointer or the buttons.
+    void forgetMouse() { mouseState = Mouse(); }
 
 private:
     enum class Kind { MouseButton, Key, Character, Scroll, CursorPos };

@@ -289,6 +289,11 @@ AppliedChanges ParameterPanel::update() {
     // This frame's input change first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
+        // Events bypass the queue until the panel shows again: what it knew of the pointer and
+        // the buttons goes stale.
+        if (panelInput.empty()) {
+            panelInput.forgetMouse();
+        }
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);
