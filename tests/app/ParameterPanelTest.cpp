@@ -8,6 +8,10 @@
 #include <trefoilknots/app/PanelSettings.h>
 #include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/app/Screenshot.h>
+
+#include "tests/support/TestFolder.h"
+#include <trefoilknots/image/Png.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -16,6 +20,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 using namespace trefoil;
@@ -319,6 +324,41 @@ TEST_F(ParameterPanelTest, SteadyFramesWithThePanelShownAllocateNothing) {
                 static_cast<double>(allocations) / FRAMES);
     EXPECT_EQ(allocations, 0);
     parameterPanel.shutdown();
+}
+
+// F12 with the panel shown: the picture is the frame without the panel, its top row first, and
+// opaque, though the scene is drawn over a transparent clear colour.
+TEST_F(ParameterPanelTest, F12WritesTheFrameWithoutThePanelTopRowFirstAndOpaque) {
+    TestFolder folder("f12");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path()); // F12 writes to the working folder
+    frame();
+    const Pixels hidden = frame();
+    parameterPanel.toggle();
+    frame();
+    requestScreenshot();
+    const Pixels shown = frame();
+    std::filesystem::current_path(previous);
+    ASSERT_GT(differing(hidden, shown, PANEL), 40000) << "the panel shows in the frame";
+
+    Png png;
+    ASSERT_TRUE(png.read((folder.path() / "knots-001.png").c_str())) << png.getErrorMessage();
+    ASSERT_EQ(png.getWidth(), 1500);
+    ASSERT_EQ(png.getHeight(), 500);
+    int differ = 0, seeThrough = 0;
+    for (int row = 0; row < 500; ++row) {
+        const int y = 499 - row; // GL counts rows from the bottom
+        for (int x = 0; x < 1500; ++x) {
+            const unsigned char* p = png.getData() + (row * 1500 + x) * 4;
+            const unsigned char* q = hidden.at(x, y);
+            if (y < BELOW_RATE.y1) { // the frame rate's line may change from frame to frame
+                differ += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+            }
+            seeThrough += p[3] != 255;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the frame without the panel";
+    EXPECT_EQ(seeThrough, 0) << "pixels not opaque";
 }
 
 } // namespace

@@ -138,6 +138,7 @@ wait_exit() {
     exit_status=0
     wait "$pid" || exit_status=$?
     pid=""
+    window_shots=() # the window is gone: its shots are final
 }
 
 # shot NAME: screenshot of the program's window into $work/NAME.png, of a frame drawn after
