@@ -91,9 +91,9 @@ void routeCursorPos(GLFWwindow* w, double x, double y) {
     }
 }
 
-// While the panel is shown every event waits in the queue, which the frames empty one change at
-// a time, and so does any event that comes while earlier ones still wait, so that none
-// overtakes them; they are routed when handed on. Otherwise they are routed at once.
+// While the panel is shown every event waits in the queue, which each frame empties up to a
+// second change of one key or button, and so does any event that comes while earlier ones still
+// wait, so that none overtakes them; they are routed when handed on. Otherwise they are routed at once.
 PanelInputQueue panelInput;
 const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll,
                                    routeCursorPos};
@@ -334,10 +334,15 @@ void ParameterPanel::create() {
 }
 
 AppliedChanges ParameterPanel::update() {
-    // This frame's input change first: it may hide the panel (P) before the frame begins.
+    // This frame's input first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
         appState.showLightMarker = false; // the Light tab is not open when the panel is not
+        // Events bypass the queue until the panel shows again: what it knew of the pointer and
+        // the buttons goes stale.
+        if (panelInput.empty()) {
+            panelInput.forgetMouse();
+        }
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);
