@@ -115,7 +115,8 @@ for _ in $(seq 50); do
     sleep 0.1 # the last lines may still be on their way through tr
 done
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"
-echo "ok: Esc ends the run with status 0 and \"Terminate program\""
+! grep -q '^\[ERROR\]' "$work/log" || fail "a normal run logged an error"
+echo "ok: Esc ends the run with status 0 and \"Terminate program\", no error logged"
 
 # --- started from another folder, knots.exe finds the grid image beside itself
 : >"$work/log"
