@@ -11,6 +11,12 @@ std::string FileResult::errorText() const {
     if (failedStep == Step::NotRegular && errorNumber == 0) {
         return "Not a regular file";
     }
+    if (failedStep == Step::DeviceName) {
+        return "Windows reserves this name for a device";
+    }
+    if (failedStep == Step::NameEnd) {
+        return "Windows does not keep a dot or space at the end of a name";
+    }
     // The generic category's message is strerror's text, without strerror's shared buffer.
     return std::generic_category().message(errorNumber);
 }
@@ -21,6 +27,9 @@ const char* FileResult::stepName(Step step) {
         return "none";
     case Step::Arguments:
         return "check the arguments";
+    case Step::DeviceName:
+    case Step::NameEnd:
+        return "check the name";
     case Step::FollowLinks:
         return "follow links";
     case Step::OpenFolder:

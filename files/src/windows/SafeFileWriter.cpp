@@ -4,6 +4,7 @@
 #include "OwnedHandle.h"
 #include "Utf16.h"
 #include "WindowsError.h"
+#include "WindowsFileName.h"
 
 #include <algorithm>
 #include <atomic>
@@ -244,6 +245,10 @@ FileResult SafeFileWriter::write(const char* path, const ByteProducer& content) 
     const std::size_t separator = target.find_last_of(L"\\/");
     if (separator != std::wstring::npos && separator + 1 == target.size()) {
         return FileResult(Step::Arguments, EISDIR);
+    }
+    // Before any open: opening a device name would open the device.
+    if (const FileResult name = WindowsFileName::check(target); !name) {
+        return name;
     }
     // Opening for writing is how we learn whether we may write the target, before anything is
     // created: OPEN_EXISTING creates and truncates nothing; a read-only file, one we have no
