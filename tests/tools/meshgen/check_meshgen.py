@@ -77,6 +77,11 @@ def check_cli(args, folder):
         fail("--help: exit %d, %r" % (helped.returncode, helped.stdout[:80]))
     if "watertight" not in helped.stdout or helped.stderr:
         fail("--help says nothing of the STL's watertightness, or writes to standard error")
+    # What it says of writing the file is this system's: Windows has no FIFOs or symbolic links
+    # a user meets, and refuses device names.
+    want, unwanted = ("NUL, COM0-9", "FIFO") if args.windows else ("FIFO", "NUL, COM0-9")
+    if want not in helped.stdout or unwanted in helped.stdout:
+        fail("--help speaks of another system's files: want %r, not %r" % (want, unwanted))
 
     target = os.path.join(folder, "out.obj")
     for wrong in (["knot", "--leaves", "1", "-o", target], ["cube", "-o", target],
