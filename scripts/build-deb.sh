@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${DEMO_BUILD_ROOT:-$root/build}"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" "$root/scripts/packages-run.txt" "$root/scripts/packages-deb.txt"
 bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release
 deb="$(bash "$root/scripts/pack-deb.sh" "$out/release" "$out")"
 echo "Debian package: $deb"

@@ -4,6 +4,9 @@
 # half times as large at the window's right edge. Needs KNOTS, WINE_RUN, WINE_PREFIXES and a
 # DISPLAY.
 source "$(dirname "$0")/../app/e2e/lib.sh"
+# Wine's server and services for this display, with their output elsewhere, ended at the end.
+"$WINE_RUN" "$WINE_PREFIXES" --start-server
+trap 'cleanup; "$WINE_RUN" "$WINE_PREFIXES" --stop-server' EXIT
 
 run() { "$WINE_RUN" "$WINE_PREFIXES" "$@"; }
 for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do

@@ -4,6 +4,9 @@
 # console would close with the program (a double click), never where someone keeps the log.
 # Needs KNOTS (knots.exe), WINE_RUN and WINE_PREFIXES, and a DISPLAY.
 source "$(dirname "$0")/../app/e2e/lib.sh"
+# Wine's server and services for this display, with their output elsewhere, ended at the end.
+"$WINE_RUN" "$WINE_PREFIXES" --start-server
+trap 'cleanup; "$WINE_RUN" "$WINE_PREFIXES" --stop-server' EXIT
 
 export MESA_GL_VERSION_OVERRIDE=3.0 MESA_GLSL_VERSION_OVERRIDE=130
 title='Trefoil knots cannot start'
