@@ -33,8 +33,9 @@ const char* FileResult::stepName(Step step) {
     case Step::Arguments:
         return "check the arguments";
     case Step::DeviceName:
-    case Step::NameEnd:
         return "check the name";
+    case Step::NameEnd:
+        return "check the name's end";
     case Step::FollowLinks:
         return "follow links";
     case Step::OpenFolder:

@@ -20,6 +20,8 @@ TEST(FileResultTest, EachStepHasItsOwnWords) {
     } steps[] = {
         {Step::None, "none"},
         {Step::Arguments, "check the arguments"},
+        {Step::DeviceName, "check the name"},
+        {Step::NameEnd, "check the name's end"},
         {Step::FollowLinks, "follow links"},
         {Step::OpenFolder, "open the folder"},
         {Step::Open, "open"},
@@ -31,6 +33,7 @@ TEST(FileResultTest, EachStepHasItsOwnWords) {
         {Step::CopyAttributes, "copy the mode"},
         {Step::Reserve, "reserve space"},
         {Step::Produce, "produce the bytes"},
+        {Step::Wait, "write without waiting"},
         {Step::Write, "write"},
         {Step::Truncate, "truncate"},
         {Step::Flush, "flush"},

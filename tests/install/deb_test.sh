@@ -5,7 +5,7 @@
 # desktops look for and a valid AppStream description where desktops look; the installed
 # knots, started from elsewhere, reads the grid image installed with it, shows a window of the
 # class its desktop entry names and ends on Esc; the installed meshgen writes a mesh.
-# Needs CLOSE_WINDOW, PRESS_KEY and a display, like the end-to-end tests.
+# Needs CLOSE_WINDOW, PRESS_KEY, FRAME_GRAB and a display, like the end-to-end tests.
 source_dir="$1" build="$2" deb_work="$3"
 source "$(dirname "$0")/../app/e2e/lib.sh"
 

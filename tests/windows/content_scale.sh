@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # knots.exe at 150 % (Wine's LogPixels 144, in a prefix of its own so that no other test sees
 # it): the window, the framebuffer and the log are as at 100 %, and the panel opens one and a
-# half times as large at the window's right edge. Needs KNOTS, WINE_RUN, WINE_PREFIXES and a
-# DISPLAY.
+# half times as large at the window's right edge. Needs KNOTS, WINE_RUN, WINE_PREFIXES, FRAME_GRAB
+# (the Linux build's frame grabber) and a DISPLAY.
 source "$(dirname "$0")/../app/e2e/lib.sh"
 # Wine's server and services for this display, with their output elsewhere, ended at the end.
 "$WINE_RUN" "$WINE_PREFIXES" --start-server

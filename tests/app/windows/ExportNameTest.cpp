@@ -19,15 +19,16 @@ TEST(ExportNameTest, DeviceNamesAndNamesEndingInADotAreRefusedWithTheReason) {
         std::string path;
         const char* reason;
     } cases[] = {
-        {in + "aux.stl", "Windows reserves this name for a device"},
-        {in + "NUL.obj", "Windows reserves this name for a device"},
-        {"com1.ply", "Windows reserves this name for a device"},
-        {in + "knot.glb.", "Windows does not keep a dot or space at the end of a name"},
+        {in + "aux.stl", "check the name: Windows reserves this name for a device"},
+        {in + "NUL.obj", "check the name: Windows reserves this name for a device"},
+        {"com1.ply", "check the name: Windows reserves this name for a device"},
+        {in + "knot.glb.",
+         "check the name's end: Windows does not keep a dot or space at the end of a name"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         EXPECT_EQ(exportMesh(ExportMesh::Torus, MeshFormat::Stl, c.path),
-                  "Could not write " + c.path + ": check the name: " + c.reason);
+                  "Could not write " + c.path + ": " + c.reason);
     }
     EXPECT_TRUE(TestFolder::entries(folder.path()).empty());
 }

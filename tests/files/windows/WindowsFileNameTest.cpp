@@ -72,7 +72,9 @@ TEST_F(WindowsFileNameTest, DeviceNamesAndNamesEndingInADotOrSpaceAreRefusedByBo
                                            ? "Windows reserves this name for a device"
                                            : "Windows does not keep a dot or space at the end "
                                              "of a name");
-        EXPECT_EQ(FileResult::stepName(written.step()), std::string("check the name"));
+        EXPECT_EQ(
+            FileResult::stepName(written.step()),
+            std::string(c.step == Step::DeviceName ? "check the name" : "check the name's end"));
         const FileResult created = NewFile::create(c.path.c_str());
         EXPECT_EQ(created.step(), c.step) << FileResult::stepName(created.step());
         EXPECT_EQ(entries(), std::vector<fs::path>{}) << "nothing is created";
