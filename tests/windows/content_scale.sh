@@ -4,6 +4,7 @@
 # half times as large at the window's right edge. Needs KNOTS, WINE_RUN, WINE_PREFIXES, FRAME_GRAB
 # (the Linux build's frame grabber) and a DISPLAY.
 source "$(dirname "$0")/../app/e2e/lib.sh"
+source "$(dirname "$0")/knots_exe.sh"
 # Wine's server and services for this display, with their output elsewhere, ended at the end.
 "$WINE_RUN" "$WINE_PREFIXES" --start-server
 trap 'cleanup; "$WINE_RUN" "$WINE_PREFIXES" --stop-server' EXIT
@@ -14,18 +15,8 @@ for key in 'HKCU\Control Panel\Desktop' 'HKCC\Software\Fonts'; do
         fail "cannot set LogPixels under $key"
 done
 
-cd "$(dirname "$KNOTS")"
-: >"$work/log"
-run ./knots.exe > >(stdbuf -oL tr -d '\r' >"$work/log") 2>"$work/stderr" &
-pid=$!
-wait_for_log '^(Loaded a texture: ID=[0-9]+|\[ERROR\] Failed to load a texture)$' 90
-deadline=$((SECONDS + 20))
-until wid="$(xdotool search --onlyvisible --name 'knots\.exe$' 2>/dev/null | head -n 1)" &&
-    [ -n "$wid" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no window of knots.exe"
-    sleep 0.2
-done
-sleep 1
+start_knots_exe "$(dirname "$KNOTS")" ./knots.exe
+frames 5
 grep -qx 'GLFW window is created: 1500x500 (Framebuffer: 1500x500)' "$work/log" ||
     fail "the window or framebuffer changed with the scale"
 size="$(xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')"

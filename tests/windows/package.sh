@@ -8,6 +8,7 @@
 # folder), LINUX_KNOTS and LINUX_MESHGEN (the Linux programs) and a DISPLAY.
 source "$(dirname "$0")/../app/e2e/lib.sh"
 source "$(dirname "$0")/package_contents.sh"
+source "$(dirname "$0")/knots_exe.sh"
 # Wine's server and services for this display, with their output elsewhere, ended at the end.
 "$WINE_RUN" "$WINE_PREFIXES" --start-server
 trap 'cleanup; "$WINE_RUN" "$WINE_PREFIXES" --stop-server' EXIT
@@ -54,19 +55,7 @@ done
 echo "ok: the package holds both programs, the grid image and the README"
 check_package_contents "$dir"
 
-: >"$work/log"
-# The log as Linux tools read it: Windows ends its lines with CR LF.
-(cd "$dir" && exec "$WINE_RUN" "$WINE_PREFIXES" ./knots.exe) \
-    > >(stdbuf -oL tr -d '\r' >"$work/log") 2>"$work/stderr" &
-pid=$!
-# The first run on a new prefix starts Wine's own services as well.
-wait_for_log '^(Loaded a texture: ID=[0-9]+|\[ERROR\] Failed to load a texture)$' 90
-deadline=$((SECONDS + 20))
-until wid="$(xdotool search --onlyvisible --name 'knots\.exe$' 2>/dev/null | head -n 1)" &&
-    [ -n "$wid" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no window of knots.exe"
-    sleep 0.2
-done
+start_knots_exe "$dir" ./knots.exe
 frames 5
 
 title="$(xdotool getwindowname "$wid")"

@@ -57,7 +57,6 @@ until box="$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)" && [ -n
     [ "$SECONDS" -lt "$deadline" ] || fail "with a console of its own: no message box in time"
     sleep 0.2
 done
-sleep 0.5
 kill -0 "$pid" 2>/dev/null || fail "the program did not wait for the box to be closed"
 xdotool windowfocus --sync "$box" key Return
 wait_exit 30
