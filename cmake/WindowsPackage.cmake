@@ -3,10 +3,10 @@
 # the folder it is started in), a README.txt, our licence and every licence of what the programs
 # hold; and beside it trefoilknots-windows-x64-symbols.zip, the programs' symbols.
 function(demo_windows_package)
-    set(zip "${CMAKE_BINARY_DIR}/trefoilknots-windows-x64.zip")
-    set(symbols "${CMAKE_BINARY_DIR}/trefoilknots-windows-x64-symbols.zip")
+    set(zip "${PROJECT_BINARY_DIR}/trefoilknots-windows-x64.zip")
+    set(symbols "${PROJECT_BINARY_DIR}/trefoilknots-windows-x64-symbols.zip")
     set(VERSION "${PROJECT_VERSION}")
-    set(readme "${CMAKE_BINARY_DIR}/README.txt")
+    set(readme "${PROJECT_BINARY_DIR}/README.txt")
     configure_file("${PROJECT_SOURCE_DIR}/docs/windows-README.txt" "${readme}" @ONLY)
     set(deps "${DEMO_WINDOWS_PREFIX}/share/licenses")
     # Ours, the font's, and those of the libraries linked in: GLFW, LodePNG, libdeflate, Dear
@@ -29,11 +29,11 @@ function(demo_windows_package)
     add_custom_command(
         OUTPUT "${zip}" "${symbols}"
         COMMAND ${CMAKE_COMMAND} "-DKNOTS=$<TARGET_FILE:knots>" "-DMESHGEN=$<TARGET_FILE:meshgen>"
-                "-DGRID=${CMAKE_BINARY_DIR}/app/grid4096x512.png" "-DREADME=${readme}"
+                "-DGRID=${PROJECT_BINARY_DIR}/app/grid4096x512.png" "-DREADME=${readme}"
                 "-DLICENSES=${license_argument}" "-DOBJCOPY=${CMAKE_OBJCOPY}"
-                "-DSTAGE=${CMAKE_BINARY_DIR}/package" "-DZIP=${zip}" "-DSYMBOLS=${symbols}"
+                "-DSTAGE=${PROJECT_BINARY_DIR}/package" "-DZIP=${zip}" "-DSYMBOLS=${symbols}"
                 -P "${PROJECT_SOURCE_DIR}/cmake/windows/Pack.cmake"
-        DEPENDS knots meshgen grid_image "${CMAKE_BINARY_DIR}/app/grid4096x512.png" "${readme}"
+        DEPENDS knots meshgen grid_image "${PROJECT_BINARY_DIR}/app/grid4096x512.png" "${readme}"
                 ${license_files} "${PROJECT_SOURCE_DIR}/cmake/windows/Pack.cmake"
         COMMENT "Packing trefoilknots-windows-x64.zip and its symbols"
         VERBATIM)

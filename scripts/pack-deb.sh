@@ -3,8 +3,8 @@
 # package, OUT/trefoilknots_VERSION_ARCH.deb, with Debian's own tools (dpkg-shlibdeps for the
 # dependencies, dpkg-deb), and checks it with lintian, which must find no error. What it holds:
 # knots and meshgen (stripped), the grid image, the desktop entry, the icons, the AppStream
-# description, the copyright and a changelog; not the libraries and headers, which the
-# install also puts in place for developers. Prints the package's path last.
+# description (the install's "programs" component), the copyright and a changelog; not the
+# libraries and headers, which are for developers. Prints the package's path last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "$1" && pwd)"
@@ -16,7 +16,7 @@ arch="$(dpkg --print-architecture)"
 
 stage="$out/deb-stage"
 rm -rf "$stage"
-DESTDIR="$stage/install" cmake --install "$build" --prefix /usr >"$stage.install.log" 2>&1 || {
+DESTDIR="$stage/install" cmake --install "$build" --prefix /usr --component programs >"$stage.install.log" 2>&1 || {
     cat "$stage.install.log"
     exit 1
 }

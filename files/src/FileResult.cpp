@@ -1,7 +1,8 @@
 #include <trefoilknots/files/FileResult.h>
 
+#include "SystemErrorText.h"
+
 #include <cerrno>
-#include <system_error>
 
 namespace trefoil {
 
@@ -22,8 +23,7 @@ std::string FileResult::errorText() const {
     if (failedStep == Step::NameEnd) {
         return "Windows does not keep a dot or space at the end of a name";
     }
-    // The generic category's message is strerror's text, without strerror's shared buffer.
-    return std::generic_category().message(errorNumber);
+    return systemErrorText(errorNumber);
 }
 
 const char* FileResult::stepName(Step step) {
