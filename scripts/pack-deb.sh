@@ -2,9 +2,10 @@
 # pack-deb.sh BUILD OUT: packs the programs of the built (optimised) tree BUILD as a Debian
 # package, OUT/trefoilknots_VERSION_ARCH.deb, with Debian's own tools (dpkg-shlibdeps for the
 # dependencies, dpkg-deb), and checks it with lintian, which must find no error. What it holds:
-# knots and meshgen (stripped), the grid image, the desktop entry, the icons, the AppStream
-# description (the install's "programs" component), the copyright and a changelog; not the
-# libraries and headers, which are for developers. Prints the package's path last.
+# knots and meshgen (stripped) with their manual pages, the grid image, the desktop entry, the
+# icons, the AppStream description (the install's "programs" component), the copyright and a
+# changelog; not the libraries and headers, which are for developers. Prints the package's path
+# last.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "$1" && pwd)"
@@ -26,9 +27,11 @@ for program in knots meshgen; do
     install -m 0755 "$stage/install/usr/bin/$program" "$pkg/usr/bin/$program"
     strip --strip-unneeded --remove-section=.comment --remove-section=.note "$pkg/usr/bin/$program"
 done
-for folder in applications icons metainfo trefoilknots; do
+for folder in applications icons man metainfo trefoilknots; do
     cp -R "$stage/install/usr/share/$folder" "$pkg/usr/share/"
 done
+# Debian keeps manual pages compressed.
+find "$pkg/usr/share/man" -type f -name '*.[0-9]' -exec gzip -9n {} +
 
 # The copyright in Debian's machine-readable form, with the licence texts it names.
 {
@@ -93,6 +96,6 @@ chmod 0644 "$pkg/DEBIAN/md5sums"
 
 deb="$out/trefoilknots_${version}_${arch}.deb"
 dpkg-deb --root-owner-group -Zxz --build "$pkg" "$deb" >/dev/null
-# Errors fail; warnings (no manual pages, for one) are shown.
+# Errors fail; warnings are shown.
 lintian --fail-on error "$deb" >&2
 echo "$deb"

@@ -39,6 +39,11 @@ done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
     "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the AppStream description launches no entry"
 echo "ok: desktop entry, icons in 7 sizes and AppStream description, valid, where desktops look"
+for page in knots meshgen; do
+    man -l "$root/usr/share/man/man1/$page.1.gz" 2>/dev/null | grep -q "^NAME" ||
+        fail "no manual page for $page"
+done
+echo "ok: manual pages for both programs"
 
 # The installed program from the scratch root, started in an empty folder, as a menu starts it:
 # by its name.
