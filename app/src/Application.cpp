@@ -148,6 +148,7 @@ int runApplication(int argc, char** argv) {
     glfwSetKeyCallback(appState.window, onKey);
     glfwSetMouseButtonCallback(appState.window, onMouseButton);
     glfwSetCursorPosCallback(appState.window, onCursorPos);
+    glfwSetScrollCallback(appState.window, onScroll);
 
     appState.gridTexture = createTextureFromPng(gridFile.c_str(), true);
     if (appState.gridTexture != 0) {
