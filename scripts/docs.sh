@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-${DEMO_BUILD_ROOT:-$root/build}/docs}"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" "$root/scripts/packages-docs.txt"
 mkdir -p "$out/include/trefoilknots"
 # The version header as configure writes it, so that the reference shows its macros.
 version="$(sed -n 's/^project(TrefoilKnots VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"

@@ -109,7 +109,7 @@ MeshResult encodeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOp
 }
 
 MeshResult writeMeshFile(const char* path, MeshFormat format, const MeshView& mesh,
-                         const MeshWriteOptions& options) {
+                         const MeshWriteOptions& options, SafeFileWriter::Waiting waiting) {
     MeshEncoding encoding(format, mesh, options);
     if (const MeshResult prepared = encoding.prepare(); !prepared)
         return prepared;
@@ -129,7 +129,7 @@ MeshResult writeMeshFile(const char* path, MeshFormat format, const MeshView& me
     private:
         const MeshEncoding& encoding;
     } content(encoding);
-    const FileResult written = SafeFileWriter::write(path, content);
+    const FileResult written = SafeFileWriter::write(path, content, waiting);
     if (!written) {
         if (written.step() == FileResult::Step::Produce && encoding.outOfMemory())
             return MeshResult::refused(MeshResult::Error::OutOfMemory);

@@ -10,6 +10,7 @@
 using namespace trefoil;
 
 int main(int argc, char** argv) {
+    // A FIFO's reader is waited for, as `cat` waits: nothing else runs here meanwhile.
     // Over `ulimit -f` a write then fails with a reason instead of killing us half-way.
     SafeFileWriter::ignoreFileSizeSignal();
     const CommandLine command = CommandLine::parse(argc, argv);
@@ -24,6 +25,14 @@ int main(int argc, char** argv) {
 
     try {
         const CommandLine::Mesh mesh(command);
+        // The builders keep this promise for every size the command line accepts; should one
+        // break it, no file is better than a file a reader chokes on.
+        const std::string fault = mesh.fault();
+        if (!fault.empty()) {
+            std::cerr << "meshgen: the mesh came out wrong (" << fault << "); '" << command.output
+                      << "' was not written\n";
+            return 1;
+        }
         const MeshView view = mesh.view();
         MeshWriteOptions options;
         options.generator = "meshgen";
@@ -32,7 +41,8 @@ int main(int argc, char** argv) {
         // the disk.
         options.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
         const MeshResult written =
-            writeMeshFile(command.output.c_str(), command.format, view, options);
+            writeMeshFile(command.output.c_str(), command.format, view, options,
+                          SafeFileWriter::Waiting::ForReader);
         if (written.error() == MeshResult::Error::File) {
             std::cerr << "meshgen: cannot write '" << command.output
                       << "': " << written.file().errorText() << "\n";

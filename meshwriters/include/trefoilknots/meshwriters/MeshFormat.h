@@ -3,6 +3,7 @@
 #include <trefoilknots/meshwriters/Export.h>
 
 #include <trefoilknots/files/ByteSink.h>
+#include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/geometry/MeshView.h>
 #include <trefoilknots/meshwriters/MeshResult.h>
 #include <trefoilknots/meshwriters/MeshWriteOptions.h>
@@ -38,8 +39,10 @@ TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult checkMesh(const MeshView& mesh);
 // Writes `mesh` in `format` to `path`, through SafeFileWriter: the file holds all of the new
 // bytes or, on any failure (MeshResult::Error::File, with the writer's step and reason), stays
 // as it was, with nothing left beside it. The bytes go to the file as they are encoded.
-TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMeshFile(const char* path, MeshFormat format, const MeshView& mesh,
-                         const MeshWriteOptions& options = {});
+// `waiting` says whether a FIFO's reader is waited for (see SafeFileWriter).
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMeshFile(
+    const char* path, MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options = {},
+    SafeFileWriter::Waiting waiting = SafeFileWriter::Waiting::Never);
 
 // The same bytes into `sink`, piece by piece (Error::Output when it refuses one).
 TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options,
