@@ -3,6 +3,7 @@
 #include <trefoilknots/meshwriters/GlbEncoder.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
+#include "tests/meshwriters/ArrayMesh.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,12 @@ constexpr MeshFormat FORMATS[] = {MeshFormat::Obj, MeshFormat::Ply, MeshFormat::
                                   MeshFormat::Glb};
 
 // Two triangles of a unit square.
-struct Square {
-    std::vector<float> positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
-    std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
-    std::vector<float> texCoords = {0, 0, 1, 0, 1, 1, 0, 1};
-    std::vector<unsigned int> indices = {0, 1, 2, 0, 2, 3};
-
-    MeshView view() const {
-        MeshView v;
-        v.positions = positions.data();
-        v.normals = normals.data();
-        v.texCoords = texCoords.data();
-        v.vertexCount = 4;
-        v.indices = indices.data();
-        v.indexCount = 6;
-        return v;
-    }
+struct Square : ArrayMesh {
+    Square()
+        : ArrayMesh{{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                    {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
+                    {0, 0, 1, 0, 1, 1, 0, 1},
+                    {0, 1, 2, 0, 2, 3}} {}
 };
 
 std::string text(const std::vector<unsigned char>& bytes) {
@@ -222,9 +213,7 @@ private:
 };
 
 // A mesh whose files are some megabytes: 200 x 200 quads.
-struct Grid {
-    std::vector<float> positions, normals, texCoords;
-    std::vector<unsigned int> indices;
+struct Grid : ArrayMesh {
     Grid() {
         const unsigned int side = 201;
         for (unsigned int r = 0; r < side; ++r)
@@ -238,15 +227,6 @@ struct Grid {
                 const unsigned int a = r * side + c;
                 indices.insert(indices.end(), {a, a + 1, a + side, a + 1, a + side + 1, a + side});
             }
-    }
-    MeshView view() const {
-        return MeshView{positions.data(),
-                        normals.data(),
-                        texCoords.data(),
-                        unsigned(positions.size() / 3),
-                        indices.data(),
-                        unsigned(indices.size()),
-                        {}};
     }
 };
 
