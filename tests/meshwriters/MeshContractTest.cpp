@@ -107,8 +107,8 @@ TEST_F(MeshContractTest, BrokenViewsAreRefusedBeforeAnyByte) {
             EXPECT_EQ(result.error(), c.error);
             EXPECT_EQ(result.message(), c.message);
             EXPECT_EQ(bytes, std::vector<unsigned char>{7});
-            EXPECT_EQ(writeMeshFile(fresh.c_str(), format, view).error(), c.error);
-            EXPECT_EQ(writeMeshFile(old.c_str(), format, view).error(), c.error);
+            EXPECT_EQ(writeMeshFile(fresh.string().c_str(), format, view).error(), c.error);
+            EXPECT_EQ(writeMeshFile(old.string().c_str(), format, view).error(), c.error);
             EXPECT_EQ(TestFolder::readFile(old), oldBytes);
             EXPECT_EQ(TestFolder::entries(scratch.path()), std::vector<std::string>{"old.mesh"});
         }
@@ -276,16 +276,20 @@ TEST(MeshStreamTest, ThreadsChangeNoByte) {
 // then goes to a file whole.
 TEST_F(MeshContractTest, FileFailuresAndAWholeFile) {
     const Grid grid;
+#ifndef _WIN32
+    // A device that refuses every byte; Windows has none.
     const MeshResult full = writeMeshFile("/dev/full", MeshFormat::Stl, grid.view());
     EXPECT_EQ(full.error(), MeshResult::Error::File);
     EXPECT_EQ(full.file().step(), FileResult::Step::Write);
     EXPECT_EQ(full.message(), "write: No space left on device");
-    const MeshResult missing = writeMeshFile((scratch.path() / "no/such/folder.stl").c_str(),
-                                             MeshFormat::Stl, grid.view());
+#endif
+    const MeshResult missing =
+        writeMeshFile((scratch.path() / "no" / "such" / "folder.stl").string().c_str(),
+                      MeshFormat::Stl, grid.view());
     EXPECT_EQ(missing.file().step(), FileResult::Step::OpenFolder);
 
     const std::filesystem::path file = scratch.path() / "grid.obj";
-    const MeshResult written = writeMeshFile(file.c_str(), MeshFormat::Obj, grid.view());
+    const MeshResult written = writeMeshFile(file.string().c_str(), MeshFormat::Obj, grid.view());
     ASSERT_TRUE(written.ok()) << written.message();
     EXPECT_EQ(TestFolder::readFile(file), encoded(MeshFormat::Obj, grid.view()));
     EXPECT_EQ(written.count(), std::filesystem::file_size(file));
