@@ -1,10 +1,16 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
 #include "PanelInputQueue.h"
+#include "panel/CameraTab.h"
 #include "panel/ExportTab.h"
 #include "panel/KnotsTab.h"
+#include "panel/LightTab.h"
+#include "panel/MaterialTab.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
+#include "panel/ShaderTab.h"
+#include "panel/ShadingTab.h"
+#include "panel/TextureTab.h"
 #include "panel/TorusTab.h"
 #include "panel/TubeTab.h"
 
@@ -66,10 +72,13 @@ void routeCharacter(GLFWwindow* w, unsigned int c) {
     }
 }
 
+// The wheel over the scene moves the scene even while the panel is shown; the program's own
+// callback asks wantsMouse whether it is over the panel.
 void routeScroll(GLFWwindow* w, double x, double y) {
     if (parameterPanel.isShown()) {
         backendCallbacks.scroll(w, x, y);
-    } else if (programCallbacks.scroll) {
+    }
+    if (programCallbacks.scroll) {
         programCallbacks.scroll(w, x, y);
     }
 }
@@ -235,6 +244,45 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
             panel::tubeTab(s.scene.views);
             ImGui::EndTabItem();
         }
+        s.lightTabOpen = false;
+        // How the knots are lit and drawn, one tab with tabs of its own, so that the mesh tabs
+        // keep their places.
+        if (ImGui::BeginTabItem("Look")) {
+            if (ImGui::BeginTabBar("lighting")) {
+                if (ImGui::BeginTabItem("Light")) {
+                    reset = &PanelSettings::resetLight;
+                    s.lightTabOpen = true;
+                    panel::lightTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Material")) {
+                    reset = &PanelSettings::resetMaterials;
+                    panel::materialTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shading")) {
+                    reset = &PanelSettings::resetShading;
+                    panel::shadingTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Texture")) {
+                    reset = &PanelSettings::resetTexture;
+                    panel::textureTab(s.texture);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Camera")) {
+                    reset = &PanelSettings::resetCamera;
+                    panel::cameraTab(s.camera);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shader")) {
+                    panel::shaderTab(s);
+                    ImGui::EndTabItem();
+                }
+                ImGui::EndTabBar();
+            }
+            ImGui::EndTabItem();
+        }
         // At the end of the tab bar, so that they are there whatever the tab has scrolled to.
         if (ImGui::TabItemButton("Reset view", ImGuiTabItemFlags_Trailing)) {
             s.resetView();
@@ -289,6 +337,7 @@ AppliedChanges ParameterPanel::update() {
     // This frame's input change first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
+        appState.showLightMarker = false; // the Light tab is not open when the panel is not
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);

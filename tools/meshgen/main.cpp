@@ -40,9 +40,9 @@ int main(int argc, char** argv) {
         // The largest files are text: formatting their numbers side by side keeps up with
         // the disk.
         options.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
-        const MeshResult written =
-            writeMeshFile(command.output.c_str(), command.format, view, options,
-                          SafeFileWriter::Waiting::ForReader);
+        // A command-line tool may wait for a FIFO's reader, as cat does.
+        const MeshResult written = writeMeshFile(command.output.c_str(), command.format, view,
+                                                 options, SafeFileWriter::Waiting::ForReader);
         if (written.error() == MeshResult::Error::File) {
             std::cerr << "meshgen: cannot write '" << command.output
                       << "': " << written.file().errorText() << "\n";

@@ -38,8 +38,9 @@ TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult checkMesh(const MeshView& mesh);
 
 // Writes `mesh` in `format` to `path`, through SafeFileWriter: the file holds all of the new
 // bytes or, on any failure (MeshResult::Error::File, with the writer's step and reason), stays
-// as it was, with nothing left beside it. The bytes go to the file as they are encoded.
-// `waiting` says whether a FIFO's reader is waited for (see SafeFileWriter).
+// as it was, with nothing left beside it. The bytes go to the file as they are encoded. A FIFO
+// or device that would not take them without waiting fails the write unless `waiting` says
+// ForReader (see SafeFileWriter).
 TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMeshFile(
     const char* path, MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options = {},
     SafeFileWriter::Waiting waiting = SafeFileWriter::Waiting::Never);
