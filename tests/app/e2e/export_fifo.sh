@@ -3,7 +3,7 @@
 # stopped or busy elsewhere: the frame loop never waits for it. Each file the FIFO's buffer can
 # hold goes in whole at once; the one that no longer fits beside them is refused with a message
 # before any byte of it; all the while the scene answers keys. Then a typed name longer than a
-# fixed field would hold, a path of over 600 bytes, is written whole.
+# fixed field of 512 bytes would hold, a path of over 520 bytes, is written whole.
 source "$(dirname "$0")/lib.sh"
 
 export_tab="1195 64"
@@ -18,8 +18,14 @@ type_name() {
     xdotool keydown ctrl keydown a
     sleep 0.2
     xdotool keyup a keyup ctrl
-    xdotool type --delay 15 "$1"
-    sleep 0.3
+    # A few dozen characters at a time, each lot taken in by the panel before the next: a slow
+    # build's frames would otherwise fall behind the X events queued for them.
+    local text="$1"
+    while [ -n "$text" ]; do
+        xdotool type --delay 15 "${text:0:40}"
+        text="${text:40}"
+        frames 3
+    done
 }
 
 # expect_scene_answers WHAT: T shows or hides the torus over the left knot in the next frames.
@@ -81,15 +87,20 @@ cmp -s "$work/fifo-bytes" "$work/expected-bytes" ||
     fail "the FIFO held $(stat -c %s "$work/fifo-bytes") bytes, want $fitting whole exports of $size"
 echo "ok: the FIFO held $fitting whole exports and nothing of the refused one"
 
-# A path of more than 600 bytes through five folders, typed whole and written whole.
-long="$(printf 'f%.0s' $(seq 1 120))"
+# A path of more than 511 bytes through five folders, typed whole and written whole.
+long="$(printf 'f%.0s' $(seq 1 100))"
 path="$long/$long/$long/$long/$long/long-name-knot.obj"
 mkdir -p "$work/run/$long/$long/$long/$long/$long"
 type_name "$path"
 click $export_button
-shot long-name
-cmp -s "$work/run/$path" "$work/run/knot.obj" ||
-    fail "the ${#path}-byte name was not written whole: $(find "$work/run" -name '*.obj')"
+# The panel takes the typed characters a few a frame: on a slow build the export comes after
+# them, some frames later.
+deadline=$((SECONDS + 60))
+until cmp -s "$work/run/$path" "$work/run/knot.obj"; do
+    [ "$SECONDS" -lt "$deadline" ] ||
+        fail "the ${#path}-byte name was not written whole: $(find "$work/run" -name '*.obj')"
+    frames 1
+done
 echo "ok: a typed name of ${#path} bytes is taken whole"
 
 "$PRESS_KEY" "$wid" Escape
