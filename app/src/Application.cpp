@@ -128,6 +128,7 @@ int runApplication(int argc, char** argv) {
     glfwSetKeyCallback(appState.window, onKey);
     glfwSetMouseButtonCallback(appState.window, onMouseButton);
     glfwSetCursorPosCallback(appState.window, onCursorPos);
+    glfwSetScrollCallback(appState.window, onScroll);
     glfwSetErrorCallback(onGlfwError);
 
     appState.gridTexture = createTextureFromPng(gridFile.c_str(), true);

@@ -1,10 +1,16 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
 #include "PanelInputQueue.h"
+#include "panel/CameraTab.h"
 #include "panel/ExportTab.h"
 #include "panel/KnotsTab.h"
+#include "panel/LightTab.h"
+#include "panel/MaterialTab.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
+#include "panel/ShaderTab.h"
+#include "panel/ShadingTab.h"
+#include "panel/TextureTab.h"
 #include "panel/TorusTab.h"
 #include "panel/TubeTab.h"
 
@@ -66,10 +72,13 @@ void routeCharacter(GLFWwindow* w, unsigned int c) {
     }
 }
 
+// The wheel over the scene moves the scene even while the panel is shown; the program's own
+// callback asks wantsMouse whether it is over the panel.
 void routeScroll(GLFWwindow* w, double x, double y) {
     if (parameterPanel.isShown()) {
         backendCallbacks.scroll(w, x, y);
-    } else if (programCallbacks.scroll) {
+    }
+    if (programCallbacks.scroll) {
         programCallbacks.scroll(w, x, y);
     }
 }
@@ -82,9 +91,9 @@ void routeCursorPos(GLFWwindow* w, double x, double y) {
     }
 }
 
-// While the panel is shown every event waits in the queue, which the frames empty one change at
-// a time, and so does any event that comes while earlier ones still wait, so that none
-// overtakes them; they are routed when handed on. Otherwise they are routed at once.
+// While the panel is shown every event waits in the queue, which each frame empties up to a
+// second change of one key or button, and so does any event that comes while earlier ones still
+// wait, so that none overtakes them; they are routed when handed on. Otherwise they are routed at once.
 PanelInputQueue panelInput;
 const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll,
                                    routeCursorPos};
@@ -235,6 +244,45 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
             panel::tubeTab(s.scene.views);
             ImGui::EndTabItem();
         }
+        s.lightTabOpen = false;
+        // How the knots are lit and drawn, one tab with tabs of its own, so that the mesh tabs
+        // keep their places.
+        if (ImGui::BeginTabItem("Look")) {
+            if (ImGui::BeginTabBar("lighting")) {
+                if (ImGui::BeginTabItem("Light")) {
+                    reset = &PanelSettings::resetLight;
+                    s.lightTabOpen = true;
+                    panel::lightTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Material")) {
+                    reset = &PanelSettings::resetMaterials;
+                    panel::materialTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shading")) {
+                    reset = &PanelSettings::resetShading;
+                    panel::shadingTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Texture")) {
+                    reset = &PanelSettings::resetTexture;
+                    panel::textureTab(s.texture);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Camera")) {
+                    reset = &PanelSettings::resetCamera;
+                    panel::cameraTab(s.camera);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shader")) {
+                    panel::shaderTab(s);
+                    ImGui::EndTabItem();
+                }
+                ImGui::EndTabBar();
+            }
+            ImGui::EndTabItem();
+        }
         // At the end of the tab bar, so that they are there whatever the tab has scrolled to.
         if (ImGui::TabItemButton("Reset view", ImGuiTabItemFlags_Trailing)) {
             s.resetView();
@@ -286,9 +334,15 @@ void ParameterPanel::create() {
 }
 
 AppliedChanges ParameterPanel::update() {
-    // This frame's input change first: it may hide the panel (P) before the frame begins.
+    // This frame's input first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
+        appState.showLightMarker = false; // the Light tab is not open when the panel is not
+        // Events bypass the queue until the panel shows again: what it knew of the pointer and
+        // the buttons goes stale.
+        if (panelInput.empty()) {
+            panelInput.forgetMouse();
+        }
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);

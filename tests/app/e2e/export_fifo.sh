@@ -3,7 +3,7 @@
 # stopped or busy elsewhere: the frame loop never waits for it. Each file the FIFO's buffer can
 # hold goes in whole at once; the one that no longer fits beside them is refused with a message
 # before any byte of it; all the while the scene answers keys. Then a typed name longer than a
-# fixed field of 512 bytes would hold, a path of over 520 bytes, is written whole.
+# fixed field would hold, a path of over 600 bytes, is written whole.
 source "$(dirname "$0")/lib.sh"
 
 export_tab="1195 64"
@@ -14,18 +14,11 @@ result=470x40+1022+172
 # type_name TEXT: the export file field's text replaced by TEXT.
 type_name() {
     click $file_field
-    # Held over a few frames: the panel reads the keys held at each frame.
-    xdotool keydown ctrl keydown a
-    sleep 0.2
-    xdotool keyup a keyup ctrl
-    # A few dozen characters at a time, each lot taken in by the panel before the next: a slow
-    # build's frames would otherwise fall behind the X events queued for them.
-    local text="$1"
-    while [ -n "$text" ]; do
-        xdotool type --delay 15 "${text:0:40}"
-        text="${text:40}"
-        frames 3
-    done
+    # The panel takes each key's press and release in frames of their own, in order: Ctrl+A,
+    # then the text, at most two frames a letter, then a few frames more.
+    xdotool keydown ctrl keydown a keyup a keyup ctrl
+    xdotool type --delay 15 "$1"
+    frames $((2 * ${#1} + 6))
 }
 
 # expect_scene_answers WHAT: T shows or hides the torus over the left knot in the next frames.
@@ -87,20 +80,24 @@ cmp -s "$work/fifo-bytes" "$work/expected-bytes" ||
     fail "the FIFO held $(stat -c %s "$work/fifo-bytes") bytes, want $fitting whole exports of $size"
 echo "ok: the FIFO held $fitting whole exports and nothing of the refused one"
 
-# A path of more than 511 bytes through five folders, typed whole and written whole.
-long="$(printf 'f%.0s' $(seq 1 100))"
+# A path of more than 600 bytes through five folders, typed whole and written whole.
+# No letter twice in a row: the window library takes a release followed at once by a press of
+# the same key for the keyboard's own repeat, and a run of one letter would reach the panel as
+# one long press, a frame a letter.
+long="$(printf 'folder%.0s' $(seq 1 20))"
 path="$long/$long/$long/$long/$long/long-name-knot.obj"
 mkdir -p "$work/run/$long/$long/$long/$long/$long"
 type_name "$path"
 click $export_button
-# The panel takes the typed characters a few a frame: on a slow build the export comes after
-# them, some frames later.
-deadline=$((SECONDS + 60))
-until cmp -s "$work/run/$path" "$work/run/knot.obj"; do
-    [ "$SECONDS" -lt "$deadline" ] ||
-        fail "the ${#path}-byte name was not written whole: $(find "$work/run" -name '*.obj')"
-    frames 1
+# Typed a key a frame, the name and the click take as many frames as the name has letters:
+# the file comes when the panel has taken them all.
+for _ in $(seq 1200); do
+    cmp -s "$work/run/$path" "$work/run/knot.obj" && break
+    sleep 0.1
 done
+shot long-name
+cmp -s "$work/run/$path" "$work/run/knot.obj" ||
+    fail "the ${#path}-byte name was not written whole: $(find "$work/run" -name '*.obj')"
 echo "ok: a typed name of ${#path} bytes is taken whole"
 
 "$PRESS_KEY" "$wid" Escape

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/files/Export.h>
+
 #include <trefoilknots/files/ByteProducer.h>
 #include <trefoilknots/files/FileResult.h>
 
@@ -102,7 +104,7 @@ namespace trefoil {
 // account: Produce, ECANCELED) leaves the old file whole and nothing beside it. A file written in
 // place is reserved at the producer's size(); a producer that cannot tell it in advance is run
 // twice, once to count its bytes, and must give the same bytes both times.
-class SafeFileWriter {
+class TREFOILKNOTS_FILES_EXPORT SafeFileWriter {
 public:
     // Whether a FIFO's or device's writes may wait for its reader (see above).
     enum class Waiting { Never, ForReader };
