@@ -343,7 +343,8 @@ TEST_F(ParameterPanelTest, F12WritesTheFrameWithoutThePanelTopRowFirstAndOpaque)
     ASSERT_GT(differing(hidden, shown, PANEL), 40000) << "the panel shows in the frame";
 
     Png png;
-    ASSERT_TRUE(png.read((folder.path() / "knots-001.png").c_str())) << png.getErrorMessage();
+    ASSERT_TRUE(png.read((folder.path() / "knots-001.png").string().c_str()))
+        << png.getErrorMessage();
     ASSERT_EQ(png.getWidth(), 1500);
     ASSERT_EQ(png.getHeight(), 500);
     int differ = 0, seeThrough = 0;
