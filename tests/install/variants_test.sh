@@ -114,9 +114,13 @@ shared)
         fail "the consumer does not load the installed shared libraries"
     mkdir -p "$work/run"
     "$work/consumer/knot_user" "$work/run" || fail "the consumer's run"
-    # The consumer's own shared library links ours and shows none of our names.
-    ! nm -DC --defined-only "$work/consumer/libknot_checks.so" | grep -q 'trefoil::' ||
-        fail "the consumer's library re-exports our names"
+    # The consumer's own shared library takes our functions from ours, defining none of them
+    # (what it defines of ours are the inline functions it compiled itself).
+    consumer_defines="$(nm -DC --defined-only "$work/consumer/libknot_checks.so")"
+    for ours in 'trefoil::SafeFileWriter::write' 'trefoil::Png::decode' 'trefoil::writeMeshFile' \
+        'trefoil::TrefoilKnot::TrefoilKnot'; do
+        ! grep -qF "$ours" <<< "$consumer_defines" || fail "the consumer's library defines $ours"
+    done
     echo "ok: shared libraries with SONAME, only their interface exported, used by a consumer"
     ;;
 debug-release)
