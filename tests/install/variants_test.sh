@@ -31,6 +31,9 @@ build() {
 }
 libraries_only=(-DTREFOILKNOTS_BUILD_PROGRAM=OFF -DTREFOILKNOTS_BUILD_TOOLS=OFF
     -DTREFOILKNOTS_BUILD_TESTS=OFF -DTREFOILKNOTS_BENCH=OFF)
+# Where the optimisation does not matter, a build type without flags of its own (no -O): the
+# test command then spends its time on what is tried, not on the optimiser.
+unoptimised=(-DCMAKE_BUILD_TYPE=Check)
 
 case "$mode" in
 cpu-only)
@@ -62,7 +65,7 @@ WRAPPER
     chmod 755 "$short"
     trap 'rm -rf "$short"' EXIT
     ln -s "$short" "$work/cpu"
-    configure cpu "${unfindable[@]}" -DTREFOILKNOTS_BUILD_PROGRAM=OFF \
+    configure cpu "${unfindable[@]}" "${unoptimised[@]}" -DTREFOILKNOTS_BUILD_PROGRAM=OFF \
         -DTREFOILKNOTS_BUILD_TOOLS=OFF -DTREFOILKNOTS_BENCH=OFF
     build cpu
     for lib in math geometry files image meshwriters text; do
@@ -80,7 +83,7 @@ WRAPPER
     echo "ok: the CPU libraries and their tests build and pass without GL, GLFW, ImGui or X11"
     ;;
 shared)
-    configure shared -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release "${libraries_only[@]}"
+    configure shared -DBUILD_SHARED_LIBS=ON "${unoptimised[@]}" "${libraries_only[@]}"
     build shared
     prefix="$work/prefix"
     cmake --install "$work/shared" --prefix "$prefix" --component libraries > "$work/install.log"
