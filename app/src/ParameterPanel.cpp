@@ -91,9 +91,9 @@ void routeCursorPos(GLFWwindow* w, double x, double y) {
     }
 }
 
-// While the panel is shown every event waits in the queue, which the frames empty one change at
-// a time, and so does any event that comes while earlier ones still wait, so that none
-// overtakes them; they are routed when handed on. Otherwise they are routed at once.
+// While the panel is shown every event waits in the queue, which each frame empties up to a
+// second change of one key or button, and so does any event that comes while earlier ones still
+// wait, so that none overtakes them; they are routed when handed on. Otherwise they are routed at once.
 PanelInputQueue panelInput;
 const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll,
                                    routeCursorPos};
@@ -208,13 +208,25 @@ void keepInside(const ImVec2& display) {
     p.display = display;
 }
 
+// The window's content scale (the larger of its two), at least 1: below it, text would be
+// smaller than ImGui's smallest legible size. A scale taken when the panel is first shown.
+float contentScale(GLFWwindow* window) {
+    float x = 1.0f;
+    float y = 1.0f;
+    glfwGetWindowContentScale(window, &x, &y);
+    return std::clamp(std::max(x, y), 1.0f, 4.0f);
+}
+
 } // namespace
 
 void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x - PANEL_WIDTH - PANEL_MARGIN, PANEL_TOP),
+    // The top stays below the overlay's frame-rate line, which does not scale.
+    const float scale = panel::scale();
+    ImGui::SetNextWindowPos(ImVec2(display.x - (PANEL_WIDTH + PANEL_MARGIN) * scale, PANEL_TOP),
                             ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH, PANEL_HEIGHT), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH * scale, PANEL_HEIGHT * scale),
+                             ImGuiCond_FirstUseEver);
     const bool open = ImGui::Begin("Parameters (P)", &shown);
     keepInside(display);
     if (open && ImGui::BeginTabBar("groups")) {
@@ -319,6 +331,17 @@ void ParameterPanel::create() {
     io.ConfigWindowsMoveFromTitleBarOnly = true;
     ImGui::StyleColorsDark();
     GLFWwindow* const w = appState.window;
+    // On a display of high density (150 % on Windows, Xft.dpi 144 on X) the panel is made as
+    // large as the system's own text: the font is made at that size, so that it stays sharp,
+    // and the style's paddings, spacings and roundings grow with it. At scale 1 nothing
+    // differs from ImGui's own.
+    const float scale = contentScale(w);
+    if (scale != 1.0f) {
+        ImFontConfig font;
+        font.SizePixels = panel::BASE_FONT_SIZE * scale;
+        io.Fonts->AddFontDefault(&font);
+        ImGui::GetStyle().ScaleAllSizes(scale);
+    }
     programCallbacks = installedCallbacks(w);
     ImGui_ImplGlfw_InitForOpenGL(w, true);
     // In front of the backend's: it records every press for its next frame, and no frame runs
@@ -334,10 +357,15 @@ void ParameterPanel::create() {
 }
 
 AppliedChanges ParameterPanel::update() {
-    // This frame's input change first: it may hide the panel (P) before the frame begins.
+    // This frame's input first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
         appState.showLightMarker = false; // the Light tab is not open when the panel is not
+        // Events bypass the queue until the panel shows again: what it knew of the pointer and
+        // the buttons goes stale.
+        if (panelInput.empty()) {
+            panelInput.forgetMouse();
+        }
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);
