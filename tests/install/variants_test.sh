@@ -31,6 +31,9 @@ build() {
 }
 libraries_only=(-DTREFOILKNOTS_BUILD_PROGRAM=OFF -DTREFOILKNOTS_BUILD_TOOLS=OFF
     -DTREFOILKNOTS_BUILD_TESTS=OFF -DTREFOILKNOTS_BENCH=OFF)
+# Where the optimisation does not matter, a build type without flags of its own (no -O): the
+# test command then spends its time on what is tried, not on the optimiser.
+unoptimised=(-DCMAKE_BUILD_TYPE=Check)
 
 case "$mode" in
 cpu-only)
@@ -62,7 +65,7 @@ WRAPPER
     chmod 755 "$short"
     trap 'rm -rf "$short"' EXIT
     ln -s "$short" "$work/cpu"
-    configure cpu "${unfindable[@]}" -DTREFOILKNOTS_BUILD_PROGRAM=OFF \
+    configure cpu "${unfindable[@]}" "${unoptimised[@]}" -DTREFOILKNOTS_BUILD_PROGRAM=OFF \
         -DTREFOILKNOTS_BUILD_TOOLS=OFF -DTREFOILKNOTS_BENCH=OFF
     build cpu
     for lib in math geometry files image meshwriters text; do
@@ -80,7 +83,7 @@ WRAPPER
     echo "ok: the CPU libraries and their tests build and pass without GL, GLFW, ImGui or X11"
     ;;
 shared)
-    configure shared -DBUILD_SHARED_LIBS=ON -DCMAKE_BUILD_TYPE=Release "${libraries_only[@]}"
+    configure shared -DBUILD_SHARED_LIBS=ON "${unoptimised[@]}" "${libraries_only[@]}"
     build shared
     prefix="$work/prefix"
     cmake --install "$work/shared" --prefix "$prefix" --component libraries > "$work/install.log"
@@ -114,9 +117,13 @@ shared)
         fail "the consumer does not load the installed shared libraries"
     mkdir -p "$work/run"
     "$work/consumer/knot_user" "$work/run" || fail "the consumer's run"
-    # The consumer's own shared library links ours and shows none of our names.
-    ! nm -DC --defined-only "$work/consumer/libknot_checks.so" | grep -q 'trefoil::' ||
-        fail "the consumer's library re-exports our names"
+    # The consumer's own shared library takes our functions from ours, defining none of them
+    # (what it defines of ours are the inline functions it compiled itself).
+    consumer_defines="$(nm -DC --defined-only "$work/consumer/libknot_checks.so")"
+    for ours in 'trefoil::SafeFileWriter::write' 'trefoil::Png::decode' 'trefoil::writeMeshFile' \
+        'trefoil::TrefoilKnot::TrefoilKnot'; do
+        ! grep -qF "$ours" <<< "$consumer_defines" || fail "the consumer's library defines $ours"
+    done
     echo "ok: shared libraries with SONAME, only their interface exported, used by a consumer"
     ;;
 debug-release)
