@@ -15,6 +15,7 @@ namespace trefoil {
 namespace {
 
 constexpr float PLACE_OFFSET = 3.5f; // distance between the three places on the X axis
+constexpr float FOV_Y = 40.0f;       // the perspective's vertical field of view, degrees
 
 // Made at the first view turned on; `made` stays false until then.
 TubeViews tubeViews;
@@ -215,7 +216,7 @@ void applySceneProjection() {
 
     // A zero-sized (minimised) window gives an infinite or undefined aspect; the picture comes
     // back with the next non-zero size, so it is not guarded.
-    constexpr float fovY = 40.0f;
+    constexpr float fovY = FOV_Y;
     constexpr float nearPlane = 0.1f;
     constexpr float farPlane = 100.0f;
     const float aspect = static_cast<float>(s.windowWidth) / static_cast<float>(s.windowHeight);
@@ -242,6 +243,56 @@ void applyFillMode(int mode) {
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
     }
+}
+
+std::vector<ScreenPoint> knotScreenPoints() {
+    const AppState& s = appState;
+    Matrix4 view;
+    view.translate(0, 0, -s.viewDistance);
+    Matrix4 rotation;
+    rotation.rotateY(s.modelAngleY);
+    rotation.rotateX(s.modelAngleX);
+    const float offsets[3] = {-PLACE_OFFSET, 0, PLACE_OFFSET};
+    const TrefoilKnot* knots[3] = {&flatKnot, &smoothKnot, &smoothKnot};
+    // Screen units per eye-space unit at depth 1.
+    const float scale =
+        0.5f * static_cast<float>(s.windowHeight) / std::tan(FOV_Y * 0.5f * DEG2RAD);
+    const float centreX = 0.5f * static_cast<float>(s.windowWidth);
+    const float centreY = 0.5f * static_cast<float>(s.windowHeight);
+    std::vector<ScreenPoint> points;
+    for (int place = 0; place < 3; ++place) {
+        Matrix4 model = rotation;
+        model.translate(offsets[place], 0, 0);
+        const Matrix4 m = view * model;
+        const TrefoilKnot& knot = *knots[place];
+        const float* v = knot.getVertices();
+        const unsigned int* index = knot.getIndices();
+        // A point of the mesh in eye space, then on the screen.
+        const auto add = [&](float x, float y, float z) {
+            const float ex = m[0] * x + m[4] * y + m[8] * z + m[12];
+            const float ey = m[1] * x + m[5] * y + m[9] * z + m[13];
+            const float depth = -(m[2] * x + m[6] * y + m[10] * z + m[14]);
+            if (depth > 0) {
+                points.push_back({centreX + ex / depth * scale, centreY - ey / depth * scale});
+            }
+        };
+        for (unsigned int t = 0; t + 2 < knot.getIndexCount(); t += 3) {
+            const float* a = v + 3 * index[t];
+            const float* b = v + 3 * index[t + 1];
+            const float* c = v + 3 * index[t + 2];
+            for (const float* p : {a, b, c}) {
+                add(p[0], p[1], p[2]);
+            }
+            const auto mid = [&](const float* p, const float* q) {
+                add((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2);
+            };
+            mid(a, b);
+            mid(b, c);
+            mid(c, a);
+            add((a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3);
+        }
+    }
+    return points;
 }
 
 void drawScene() {

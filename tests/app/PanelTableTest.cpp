@@ -82,6 +82,7 @@ public:
         io.DisplaySize = ImVec2(1500, 500);
         io.DeltaTime = 1.0f / 60;
         io.ConfigWindowsMoveFromTitleBarOnly = true; // as the program sets it
+        io.KeyMap[ImGuiKey_Escape] = ESCAPE;
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
@@ -93,10 +94,14 @@ public:
     PanelSettings settings = startSettings();
     bool shown = true;
 
-    void frame(float x, float y, bool down) {
+    static constexpr int ESCAPE = 256; // where the key map puts Esc in KeysDown
+
+    void frame(float x, float y, bool down, float wheel = 0, bool escape = false) {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = ImVec2(x, y);
         io.MouseDown[0] = down;
+        io.MouseWheel = wheel;
+        io.KeysDown[ESCAPE] = escape;
         ImGui::NewFrame();
         ParameterPanel::layOut(settings, shown);
         ImGui::EndFrame();
@@ -111,6 +116,17 @@ public:
         frame(x, y, false);
         frame(x, y, true);
         frame(x, y, false);
+        settle();
+    }
+    // Esc held for one frame with the pointer parked.
+    void escape() {
+        frame(700, 480, false, 0, true);
+        settle();
+    }
+    // The wheel turned over x, y: negative scrolls the rows up.
+    void scroll(float x, float y, float wheel) {
+        frame(x, y, false);
+        frame(x, y, false, wheel);
         settle();
     }
     void drag(float x0, float x1, float y) {
@@ -296,6 +312,52 @@ TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
         panel.click(r.button, TAB_Y);
         EXPECT_EQ(fieldsOf(panel.settings), fieldsOf(r.want));
     }
+}
+
+// Esc with a drop-down open closes it and changes no value, whichever combo it is; the panel
+// tells the program that Esc is its own only while it is open.
+TEST(PanelTableTest, EscClosesAnOpenDropDown) {
+    struct Combo {
+        float tab, x, y;
+    };
+    const Combo combos[] = {{SCENE_TAB, SINGLE, sceneRow(0)},
+                            {KNOTS_TAB, MIDDLE, knotRow(7)},
+                            {TORUS_TAB, SINGLE, torusRow(5)}};
+    for (const Combo& c : combos) {
+        SCOPED_TRACE(testing::Message() << c.tab << " " << c.y);
+        PanelDriver panel;
+        panel.click(c.tab, TAB_Y);
+        const PanelSettings before = panel.settings;
+        panel.click(c.x + 60, c.y);
+        ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup));
+        panel.escape();
+        EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup));
+        EXPECT_TRUE(changedFields(before, panel.settings).empty());
+        EXPECT_TRUE(panel.shown);
+    }
+}
+
+// The rows scroll under the tab bar: scrolled down, the row under a place is another one, and
+// the tabs and the reset buttons are where they were and work.
+TEST(PanelTableTest, TabBarStaysWhileTheRowsScroll) {
+    constexpr float RESET_TAB = 1388;
+    PanelDriver panel;
+    panel.click(KNOTS_TAB, TAB_Y);
+    panel.scroll(LEFT + 50, knotRow(4), -3);
+    PanelSettings before = panel.settings;
+    panel.drag(LEFT + 30, LEFT + 110, knotRow(0));
+    const auto moved = changedFields(before, panel.settings);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NE(moved.begin()->first, "flat.majorRadius") << "the rows did not scroll";
+    panel.click(RESET_TAB, TAB_Y);
+    EXPECT_EQ(fieldsOf(panel.settings), fieldsOf(startSettings()));
+
+    panel.click(TORUS_TAB, TAB_Y);
+    before = panel.settings;
+    panel.drag(SINGLE + 30, SINGLE + 110, torusRow(0));
+    const auto torus = changedFields(before, panel.settings);
+    ASSERT_EQ(torus.size(), 1u);
+    EXPECT_EQ(torus.begin()->first, "torus.majorRadius");
 }
 
 } // namespace

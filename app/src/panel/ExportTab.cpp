@@ -3,8 +3,11 @@
 #include "PanelRows.h"
 
 #include <trefoilknots/app/MeshFileExport.h>
+#include <trefoilknots/app/Notice.h>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 #include <string>
 
 namespace trefoil::panel {
@@ -26,6 +29,29 @@ void defaultExportName(ExportChoice& c) {
                   EXPORT_FORMAT_EXTENSIONS[c.format]);
 }
 
+// A format picked for a typed name that names one gives the name that format's extension, so
+// that the two agree; a name without one is left for the export to refuse.
+void followFormat(ExportChoice& c) {
+    if (!formatFromFileName(c.fileName)) {
+        return;
+    }
+    char* const dot = std::strrchr(c.fileName, '.');
+    const std::size_t room = sizeof c.fileName - static_cast<std::size_t>(dot - c.fileName);
+    std::snprintf(dot, room, "%s", EXPORT_FORMAT_EXTENSIONS[c.format]);
+}
+
+void runExport(ExportChoice& c) {
+    c.result = exportMesh(static_cast<ExportMesh>(c.mesh), static_cast<MeshFormat>(c.format),
+                          fullPath(c.fileName));
+    const bool failed = c.result.rfind("Wrote ", 0) != 0;
+    // Logged as screenshots are, with the whole path; the window names the file as typed.
+    std::printf("%s%s\n", failed ? "[ERROR] " : "", c.result.c_str());
+    std::fflush(stdout);
+    showNotice(failed ? std::string("Could not write ") + c.fileName + ": see the panel"
+                      : std::string("Exported ") + c.fileName,
+               failed);
+}
+
 } // namespace
 
 void exportTab() {
@@ -36,12 +62,20 @@ void exportTab() {
     if (!beginTable("export", 1)) {
         return;
     }
-    singleRow("mesh", nullptr, [&] {
+    singleRow("mesh", "Which mesh is written, as it is drawn now.", [&] {
         ImGui::Combo("##mesh", &c.mesh, "left knot\0middle and right knot\0torus\0");
     });
-    singleRow("format", "OBJ text, binary PLY, binary STL or glTF binary (GLB).",
-              [&] { ImGui::Combo("##format", &c.format, "OBJ\0PLY\0STL\0GLB\0"); });
-    singleRow("file", "Relative to the folder the program runs in. Replaced whole if it exists.",
+    singleRow("format",
+              "OBJ text, binary PLY, binary STL or glTF binary (GLB). The file name's "
+              "extension follows it;\na name whose extension names another format is refused.",
+              [&] {
+                  if (ImGui::Combo("##format", &c.format, "OBJ\0PLY\0STL\0GLB\0") && c.nameTyped) {
+                      followFormat(c);
+                  }
+              });
+    singleRow("file",
+              "Relative to the folder the program runs in. Replaced whole if it exists.\n"
+              "Its extension (.obj, .ply, .stl or .glb) must name the format chosen.",
               [&] {
                   if (ImGui::InputText("##file", c.fileName, sizeof c.fileName)) {
                       c.nameTyped = true;
@@ -49,10 +83,13 @@ void exportTab() {
               });
     ImGui::EndTable();
     if (ImGui::Button("Export")) {
-        c.result = exportMesh(static_cast<ExportMesh>(c.mesh), static_cast<MeshFormat>(c.format),
-                              c.fileName);
+        runExport(c);
     }
     ImGui::TextWrapped("%s", c.result.c_str());
+}
+
+void resetExportTab() {
+    exportChoice = ExportChoice();
 }
 
 } // namespace trefoil::panel
