@@ -5,10 +5,10 @@
 #include <trefoilknots/app/MeshFileExport.h>
 #include <trefoilknots/app/Notice.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <optional>
 #include <string>
+#include <vector>
 
 namespace trefoil::panel {
 
@@ -18,37 +18,52 @@ namespace {
 struct ExportChoice {
     int mesh = 1; // the middle and right knot
     int format = 0;
-    char fileName[512] = "";
+    // The name, NUL-terminated, in a buffer that grows with what is typed: a path is taken
+    // whole, however long, and the system says whether it can be written.
+    std::vector<char> fileName = std::vector<char>(64, '\0');
     bool nameTyped = false;
     std::string result;
 };
 ExportChoice exportChoice;
 
 void defaultExportName(ExportChoice& c) {
-    std::snprintf(c.fileName, sizeof c.fileName, "%s%s", EXPORT_MESH_NAMES[c.mesh],
-                  EXPORT_FORMAT_EXTENSIONS[c.format]);
+    const std::string name =
+        std::string(EXPORT_MESH_NAMES[c.mesh]) + EXPORT_FORMAT_EXTENSIONS[c.format];
+    c.fileName.assign(name.begin(), name.end());
+    c.fileName.resize(std::max<std::size_t>(c.fileName.size() + 1, 64), '\0');
+}
+
+// ImGui asks for a larger buffer as the text outgrows the one it was given.
+int growName(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* name = static_cast<std::vector<char>*>(data->UserData);
+        name->resize(static_cast<std::size_t>(data->BufSize));
+        data->Buf = name->data();
+    }
+    return 0;
 }
 
 // A format picked for a typed name that names one gives the name that format's extension, so
 // that the two agree; a name without one is left for the export to refuse.
 void followFormat(ExportChoice& c) {
-    if (!formatFromFileName(c.fileName)) {
+    std::string name = c.fileName.data();
+    if (!formatFromFileName(name)) {
         return;
     }
-    char* const dot = std::strrchr(c.fileName, '.');
-    const std::size_t room = sizeof c.fileName - static_cast<std::size_t>(dot - c.fileName);
-    std::snprintf(dot, room, "%s", EXPORT_FORMAT_EXTENSIONS[c.format]);
+    name.replace(name.rfind('.'), std::string::npos, EXPORT_FORMAT_EXTENSIONS[c.format]);
+    c.fileName.assign(name.begin(), name.end());
+    c.fileName.resize(std::max<std::size_t>(c.fileName.size() + 1, 64), '\0');
 }
 
 void runExport(ExportChoice& c) {
     c.result = exportMesh(static_cast<ExportMesh>(c.mesh), static_cast<MeshFormat>(c.format),
-                          fullPath(c.fileName));
+                          fullPath(c.fileName.data()));
     const bool failed = c.result.rfind("Wrote ", 0) != 0;
     // Logged as screenshots are, with the whole path; the window names the file as typed.
     std::printf("%s%s\n", failed ? "[ERROR] " : "", c.result.c_str());
     std::fflush(stdout);
-    showNotice(failed ? std::string("Could not write ") + c.fileName + ": see the panel"
-                      : std::string("Exported ") + c.fileName,
+    const std::string name = c.fileName.data();
+    showNotice(failed ? "Could not write " + name + ": see the panel" : "Exported " + name,
                failed);
 }
 
@@ -77,7 +92,8 @@ void exportTab() {
               "Relative to the folder the program runs in. Replaced whole if it exists.\n"
               "Its extension (.obj, .ply, .stl or .glb) must name the format chosen.",
               [&] {
-                  if (ImGui::InputText("##file", c.fileName, sizeof c.fileName)) {
+                  if (ImGui::InputText("##file", c.fileName.data(), c.fileName.size(),
+                                       ImGuiInputTextFlags_CallbackResize, growName, &c.fileName)) {
                       c.nameTyped = true;
                   }
               });

@@ -77,11 +77,9 @@ xdotool key t n
 shot editing
 expect_same three-leaves editing "$left" "T and N go to the text field, not the scene"
 expect_changed three-leaves editing 164x20+1320+189 "Ctrl+click opens the text field"
-# Held for a few frames, as a hand does: the panel reads the keys held at each frame.
-xdotool keydown Escape
-sleep 0.1
-xdotool keyup Escape
-sleep 0.3
+# Pressed and released at once: the panel still sees the press in a frame of its own.
+xdotool key Escape
+frames 3
 kill -0 "$pid" 2>/dev/null || fail "Esc in the text field ended the program"
 shot edit-cancelled
 expect_outside_panel_same three-leaves edit-cancelled "Esc leaves the text field as it was"
@@ -90,10 +88,8 @@ expect_outside_panel_same three-leaves edit-cancelled "Esc leaves the text field
 click 1380 267
 shot drop-down
 expect_changed edit-cancelled drop-down 164x40+1320+280 "a click opens the tube mode's list"
-xdotool keydown Escape
-sleep 0.1
-xdotool keyup Escape
-sleep 0.3
+xdotool key Escape
+frames 3
 kill -0 "$pid" 2>/dev/null || fail "Esc with a drop-down open ended the program"
 shot drop-down-closed
 expect_same edit-cancelled drop-down-closed 164x40+1320+280 "Esc closes the list"
@@ -114,9 +110,7 @@ expect_changed start turned "$left" "a left drag on the hidden panel's place tur
 
 # Real key input, as for the text field: after a real Esc the window library drops a synthetic
 # one, whose time stamp is older.
-xdotool keydown Escape
-sleep 0.1
-xdotool keyup Escape
+xdotool key Escape
 wait_exit
 [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after Esc"
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"
