@@ -2,6 +2,7 @@
 
 #include "PanelInputQueue.h"
 #include "panel/ExportTab.h"
+#include "panel/HelpTab.h"
 #include "panel/KnotsTab.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
@@ -348,6 +349,11 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
             reset(s);
         }
         panel::tooltip("Back to the starting values of this tab's rows.");
+        // Last, where a first-time user looks for it, and the buttons stay where they were.
+        if (ImGui::BeginTabItem("Help", nullptr, ImGuiTabItemFlags_Trailing)) {
+            scrolledRows([] { panel::helpTab(); }); // nothing to reset
+            ImGui::EndTabItem();
+        }
         ImGui::EndTabBar();
     }
     ImGui::End();

@@ -7,7 +7,9 @@
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include "app/src/panel/HelpTab.h"
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <filesystem>
 #include <map>
@@ -441,6 +443,64 @@ TEST(PanelTableTest, ExportTabWritesTheChosenMeshInTheChosenFormat) {
     }
     EXPECT_EQ(TestFolder::entries(".").size(), 12u);
     std::filesystem::current_path(previous);
+}
+
+// Whether a tooltip shows after the pointer has rested at x, y for a few frames.
+bool tooltipAt(PanelDriver& panel, float x, float y) {
+    for (int i = 0; i < 3; ++i) {
+        panel.frame(x, y, false);
+    }
+    const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    return tip && tip->Active;
+}
+
+// Resting on any row's name, in every tab, scrolled to the top and to the bottom, explains it;
+// so does resting on "link both". Away from the panel no tooltip shows.
+TEST(PanelTableTest, EveryRowHasATooltip) {
+    constexpr float LABEL_X = 1040, LAST_ROW_Y = 325, EXPORT_TAB = 1195;
+    struct Tab {
+        float tab, firstRow;
+        int rows;
+    };
+    const Tab tabs[] = {{KNOTS_TAB, KNOT_ROW0, 13},
+                        {TORUS_TAB, TORUS_ROW0, 9},
+                        {SCENE_TAB, SCENE_ROW0, 5},
+                        {EXPORT_TAB, SCENE_ROW0, 3},
+                        {TUBE_TAB, SCENE_ROW0, 6}};
+    for (const Tab& t : tabs) {
+        PanelDriver panel;
+        panel.click(t.tab, TAB_Y);
+        int seen = 0;
+        for (const bool scrolled : {false, true}) {
+            if (scrolled) {
+                panel.scroll(LABEL_X, t.firstRow, -20);
+            }
+            for (float y = t.firstRow; y <= LAST_ROW_Y && seen < t.rows; y += ROW) {
+                SCOPED_TRACE(testing::Message() << "tab " << t.tab << " y " << y << " scrolled "
+                                                << scrolled);
+                EXPECT_TRUE(tooltipAt(panel, LABEL_X, y));
+                seen += !scrolled;
+            }
+        }
+        EXPECT_FALSE(tooltipAt(panel, 700, 480));
+    }
+    PanelDriver panel;
+    panel.click(KNOTS_TAB, TAB_Y);
+    EXPECT_TRUE(tooltipAt(panel, 1060, 88)) << "link both";
+}
+
+// The Help tab names every key the program acts on and both drags, each once.
+TEST(PanelTableTest, HelpListsEveryControl) {
+    const std::vector<std::string> controls = {"left drag", "right drag", "Esc", "Space", "D",
+                                               "N",         "T",          "P",   "F12"};
+    for (const std::string& control : controls) {
+        int found = 0;
+        for (const panel::HelpRow& row : panel::helpRows()) {
+            found += control == row.input;
+            EXPECT_GT(std::string(row.effect).size(), 10u) << row.input;
+        }
+        EXPECT_EQ(found, 1) << control;
+    }
 }
 
 } // namespace

@@ -63,8 +63,7 @@ void runExport(ExportChoice& c) {
     std::printf("%s%s\n", failed ? "[ERROR] " : "", c.result.c_str());
     std::fflush(stdout);
     const std::string name = c.fileName.data();
-    showNotice(failed ? "Could not write " + name + ": see the panel" : "Exported " + name,
-               failed);
+    showNotice(failed ? "Could not write " + name + ": see the panel" : "Exported " + name, failed);
 }
 
 } // namespace

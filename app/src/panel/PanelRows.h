@@ -9,10 +9,17 @@
 // combos more than one tab shows. ImGui frame only; no GL.
 namespace trefoil::panel {
 
+// How to type into a slider or a drag field, the last line of their tooltips.
+#define TYPING_HINT "Drag, or Ctrl+click to type a value: Enter takes it, Esc cancels."
+
 // Tooltips shared by rows of several tabs.
-extern const char* const TYPE_HINT;
-extern const char* const RADIUS_TIP;
+extern const char* const KNOT_MAJOR_TIP;
+extern const char* const KNOT_MINOR_TIP;
+extern const char* const TUBE_RADIUS_TIP;
+extern const char* const TORUS_MAJOR_TIP;
+extern const char* const TORUS_MINOR_TIP;
 extern const char* const SECTORS_TIP;
+extern const char* const SMOOTH_TIP;
 extern const char* const UP_AXIS_TIP;
 extern const char* const COUNTS_TIP;
 

@@ -12,16 +12,25 @@ void sceneTable(SceneSettings& scene) {
     if (!beginTable("scene", 1)) {
         return;
     }
-    singleRow("fill mode", "As D steps it: filled, lines, points.",
+    singleRow("fill mode",
+              "How the triangles are drawn, as D steps it: filled, as lines (their edges) or as "
+              "points (their corners).",
               [&] { ImGui::Combo("##fill", &scene.fillMode, "filled\0lines\0points\0"); });
-    singleRow("torus shown", "As T toggles it.",
+    singleRow("torus shown",
+              "The translucent torus over the left and middle knots, as T shows or hides it.",
               [&] { ImGui::Checkbox("##torus", &scene.showTorus); });
     // Dragged like the scene itself: one degree per screen unit.
-    singleRow("turn about X", TYPE_HINT,
+    singleRow("turn about X",
+              "How far the scene is turned about the screen's horizontal axis, in degrees, as an "
+              "up or down left drag turns it.\n" TYPING_HINT,
               [&] { dragField("##x", scene.modelAngleX, 1, "%.1f deg"); });
-    singleRow("turn about Y", TYPE_HINT,
+    singleRow("turn about Y",
+              "How far the scene is turned about the vertical axis, in degrees, as a sideways "
+              "left drag turns it.\n" TYPING_HINT,
               [&] { dragField("##y", scene.modelAngleY, 1, "%.1f deg"); });
-    singleRow("distance", TYPE_HINT,
+    singleRow("distance",
+              "How far in front of the eye the scene lies, in scene units, as a right drag "
+              "moves it.\n" TYPING_HINT,
               [&] { dragField("##distance", scene.viewDistance, 0.05f, "%.2f"); });
     ImGui::EndTable();
 }
