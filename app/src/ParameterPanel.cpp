@@ -10,6 +10,7 @@
 #include "panel/TubeTab.h"
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/FileDrop.h>
 
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
@@ -326,7 +327,10 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Scene")) {
-            reset = [](PanelSettings& p) { p.resetScene(); };
+            reset = [](PanelSettings& p) {
+                p.resetScene();
+                restoreGridTexture();
+            };
             scrolledRows([&] { panel::sceneTab(s.scene); });
             ImGui::EndTabItem();
         }

@@ -2,6 +2,7 @@
 
 #include "PanelRows.h"
 
+#include <trefoilknots/app/FileDrop.h>
 #include <trefoilknots/app/Screenshot.h>
 
 namespace trefoil::panel {
@@ -45,6 +46,13 @@ void sceneTab(SceneSettings& scene) {
     tooltip("Writes the window's picture, without this panel, to knots-NNN.png in the "
             "folder the program runs in; an existing file is never replaced.");
     ImGui::TextWrapped("%s", lastScreenshotResult().c_str());
+    // Below what was there before, so that nothing above moves.
+    const std::string& texture = droppedTextureName();
+    ImGui::TextWrapped("Right knot's texture: %s", texture.empty() ? "the grid" : texture.c_str());
+    tooltip("Drop a PNG file on the window to use it instead of the grid; Reset tab gives the "
+            "grid back.\nIt is read as the grid is, up to 256 MiB of pixels and the largest "
+            "texture the graphics driver takes.");
+    ImGui::TextWrapped("%s", lastDropResult().c_str());
 }
 
 } // namespace trefoil::panel
