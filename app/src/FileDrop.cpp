@@ -1,6 +1,7 @@
 #include <trefoilknots/app/FileDrop.h>
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/LessonFile.h>
 #include <trefoilknots/app/Notice.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/image/Png.h>
@@ -19,7 +20,6 @@ struct Dropped {
     unsigned int grid = 0; // the grid's texture, kept while a dropped one is shown
     std::string name;      // the dropped texture's file; empty: the grid is shown
     std::string result;
-    LessonLoader lessons = nullptr;
 };
 Dropped dropped;
 
@@ -110,20 +110,16 @@ const std::string& lastDropResult() {
     return dropped.result;
 }
 
-void setLessonLoader(LessonLoader loader) {
-    dropped.lessons = loader;
-}
-
 void onDrop(GLFWwindow* /*window*/, int count, const char** paths) {
     for (int i = 0; i < count; ++i) {
         const std::string path = paths[i] ? paths[i] : "";
         const std::string extension = extensionOf(path);
         if (extension == ".png") {
             useDroppedTexture(path);
-        } else if (extension == ".json" && dropped.lessons) {
+        } else if (extension == ".json") {
             bool failed = false;
-            const std::string said = dropped.lessons(path, failed);
-            report(said, failed);
+            dropped.result = loadLesson(path, failed); // logged there
+            showNotice(dropped.result, failed);
         } else {
             report("Could not take " + fullPath(path) +
                        ": only a PNG (the right knot's texture) or a lesson (.json) can be "

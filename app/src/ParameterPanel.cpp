@@ -4,6 +4,7 @@
 #include "panel/ExportTab.h"
 #include "panel/HelpTab.h"
 #include "panel/KnotsTab.h"
+#include "panel/LessonRows.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
 #include "panel/TorusTab.h"
@@ -331,7 +332,10 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
                 p.resetScene();
                 restoreGridTexture();
             };
-            scrolledRows([&] { panel::sceneTab(s.scene); });
+            scrolledRows([&] {
+                panel::sceneTab(s.scene);
+                panel::lessonRows(s);
+            });
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Export")) {

@@ -1,7 +1,8 @@
 #include <trefoilknots/files/FileResult.h>
 
+#include "SystemErrorText.h"
+
 #include <cerrno>
-#include <system_error>
 
 namespace trefoil {
 
@@ -16,8 +17,7 @@ std::string FileResult::errorText() const {
         // strerror's "Resource temporarily unavailable" tells a user nothing here.
         return "The FIFO or device did not take the bytes at once";
     }
-    // The generic category's message is strerror's text, without strerror's shared buffer.
-    return std::generic_category().message(errorNumber);
+    return systemErrorText(errorNumber);
 }
 
 const char* FileResult::stepName(Step step) {

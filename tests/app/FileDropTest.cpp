@@ -4,6 +4,7 @@
 #include "tests/support/TestFolder.h"
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Frame.h>
+#include <trefoilknots/app/LessonFile.h>
 #include <trefoilknots/app/Notice.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/image/Png.h>
@@ -136,6 +137,51 @@ TEST_F(FileDropTest, AFileThatCannotBeTheTextureChangesNothing) {
         clearNotice();
         EXPECT_EQ(differing(before, frame()), 0);
     }
+}
+
+// A lesson saved, everything changed, the lesson loaded (from the panel's way or dropped on
+// the window): the picture is the one saved, pixel for pixel.
+TEST_F(FileDropTest, ALessonLoadedGivesBackThePictureSaved) {
+    LessonState lesson = startLesson();
+    lesson.panel.flatKnot = {1.2f, 0.6f, 0.25f, 4, 90, 8, true, 1, 3, false};
+    lesson.panel.smoothKnot = {0.9f, 0.4f, 0.3f, 5, 240, 24, true, 1, 3, false};
+    lesson.panel.torus = {1.3f, 0.3f, 48, 20, true, 3};
+    lesson.panel.scene = {0, true, 20, -30, 6, {true, true, false, false, true, false}};
+    lesson.lighting.light.diffuse = {0.9f, 0.5f, 0.2f, 1};
+    lesson.lighting.material(Place::Middle).diffuse = {0.2f, 0.6f, 0.9f, 1};
+    lesson.lighting.highlight = 1;
+    applyLesson(lesson);
+    frame();
+    const Pixels saved = frame();
+    const std::string path = (folder.path() / "lesson.json").string();
+    bool failed = true;
+    EXPECT_EQ(saveLesson(path, failed), "Saved a lesson: " + fullPath(path));
+    EXPECT_FALSE(failed);
+
+    for (const bool dropped : {false, true}) {
+        SCOPED_TRACE(dropped ? "dropped" : "loaded");
+        applyLesson(startLesson());
+        frame();
+        ASSERT_GT(differing(saved, frame()), 10000) << "the start looks like the lesson";
+        if (dropped) {
+            drop(path);
+            EXPECT_EQ(lastDropResult(), "Loaded a lesson: " + fullPath(path));
+        } else {
+            EXPECT_EQ(loadLesson(path, failed), "Loaded a lesson: " + fullPath(path));
+            EXPECT_FALSE(failed);
+        }
+        EXPECT_TRUE(currentLesson() == lesson);
+        frame();
+        EXPECT_EQ(differing(saved, frame()), 0);
+    }
+
+    // A broken lesson changes nothing at all.
+    TestFolder::writeFile(path, {'{', '"', 'v'});
+    const LessonState before = currentLesson();
+    EXPECT_EQ(loadLesson(path, failed).rfind("Could not load " + fullPath(path) + ": ", 0), 0u);
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(currentLesson() == before);
+    applyLesson(startLesson());
 }
 
 } // namespace

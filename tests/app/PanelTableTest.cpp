@@ -433,8 +433,13 @@ TEST(PanelTableTest, ExportTabWritesTheChosenMeshInTheChosenFormat) {
             const TestFolder::Bytes written = TestFolder::readFile(name);
             std::string holds = "none of the meshes";
             for (int m = 0; m < 3; ++m) {
-                if (written == encode(static_cast<MeshFormat>(format), views[m],
-                                      exportedMeshName(static_cast<ExportMesh>(m)))) {
+                MeshWriteOptions options;
+                options.generator = "meshgen";
+                options.name = exportedMeshName(static_cast<ExportMesh>(m));
+                std::vector<unsigned char> expected;
+                ASSERT_TRUE(encodeMesh(static_cast<MeshFormat>(format), views[m], options,
+                                       expected));
+                if (written == expected) {
                     holds = MESH_CHOICES[m];
                 }
             }

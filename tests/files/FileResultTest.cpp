@@ -60,6 +60,8 @@ TEST(FileResultTest, TheReasonIsTheSystemsWords) {
         {FileResult(Step::Write, ENOSPC), "No space left on device"},
         {FileResult(Step::NotRegular, 0), "Not a regular file"},
         {FileResult(Step::Open, EACCES), "Permission denied"},
+        // strerror's "Resource temporarily unavailable" would tell a user nothing.
+        {FileResult(Step::Wait, EAGAIN), "The FIFO or device did not take the bytes at once"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(r.result.errorText(), r.text);

@@ -7,10 +7,9 @@ struct GLFWwindow;
 namespace trefoil {
 
 // Files dropped on the window. A PNG becomes the right knot's texture in place of the grid; a
-// lesson file (.json) is handed to the lesson loader set with setLessonLoader. Anything else is
-// refused. Every outcome is shown as a notice in the window, kept for the panel's Scene tab
-// (lastDropResult) and logged, a failure after "[ERROR] ". Main thread, context current: the
-// window library calls onDrop from glfwPollEvents.
+// lesson file (.json) is loaded (loadLesson). Anything else is refused. Every outcome is shown as a
+// notice in the window, kept for the panel's Scene tab (lastDropResult) and logged, a failure after
+// "[ERROR] ". Main thread, context current: the window library calls onDrop from glfwPollEvents.
 
 // GLFW drop callback: each path in turn, by its extension in any case.
 void onDrop(GLFWwindow* window, int count, const char** paths);
@@ -30,10 +29,5 @@ const std::string& droppedTextureName();
 
 // What the last drop did, as logged without the "[ERROR] " mark; empty before the first.
 const std::string& lastDropResult();
-
-// The function a dropped lesson file goes to: it loads the file and returns the message to
-// show, failed set when it refused the file. Null (the default) refuses lesson files.
-using LessonLoader = std::string (*)(const std::string& path, bool& failed);
-void setLessonLoader(LessonLoader loader);
 
 } // namespace trefoil

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/files/Export.h>
+
 #include <string>
 
 namespace trefoil {
@@ -7,7 +9,7 @@ namespace trefoil {
 // The outcome of reading or writing a file: success, or the step that failed and the operating
 // system's error number (an errno value) that step failed with. Copyable, small, no allocation.
 // A result dropped unread is a warning: a failed write would go unnoticed.
-class [[nodiscard]] FileResult {
+class [[nodiscard]] TREFOILKNOTS_FILES_EXPORT FileResult {
 public:
     // What was being done when the operation failed, in the order the steps are taken.
     enum class Step {
@@ -46,7 +48,8 @@ public:
 
     // Why, in the system's words, as strerror gives them: "File too large", "No space left on
     // device", "Permission denied"; "Not a regular file" for NotRegular, "The FIFO or device
-    // did not take the bytes at once" for Wait with EAGAIN; empty on success.
+    // did not take the bytes at once" for Wait with EAGAIN; on Windows "In use by another
+    // program" for EBUSY; empty on success.
     std::string errorText() const;
     // The step in a few lower-case words ("write", "reserve space"); "none" for None.
     static const char* stepName(Step step);

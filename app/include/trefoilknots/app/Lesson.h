@@ -1,0 +1,40 @@
+#pragma once
+
+#include <trefoilknots/app/PanelSettings.h>
+#include <trefoilknots/app/Settings.h>
+
+#include <string>
+#include <string_view>
+
+namespace trefoil {
+
+// A lesson: every setting the panel holds, as a teacher sets it up to hand to a class, and its
+// text (see docs/lessons.md for the format). CPU only.
+struct LessonState {
+    PanelSettings panel;                        // the meshes, the scene and its tube views
+    LightingSettings lighting = LIGHTING_START; // the light and the four places' materials
+    bool operator==(const LessonState& other) const {
+        return panel.flatKnot == other.panel.flatKnot &&
+               panel.smoothKnot == other.panel.smoothKnot && panel.torus == other.panel.torus &&
+               panel.scene == other.panel.scene && lighting == other.lighting;
+    }
+};
+
+// The version this program writes; it reads every version up to it.
+constexpr int LESSON_VERSION = 1;
+
+// The program's start, for the fields a lesson does not hold.
+LessonState startLesson();
+
+// The lesson's text, versioned JSON.
+std::string lessonText(const LessonState& lesson);
+
+// Reads a lesson's text into `lesson`. A field the text lacks takes the program's start value
+// (a lesson of an older version lacks the fields added since). False with `error` saying what
+// and where ("at /knots/left/sectors: 5000 is out of the range 18 to 720") for anything else
+// that is not as the format says: not JSON, truncated, a wrong type, a value out of range or
+// not finite, a mesh whose radii it could not keep finite, too large, too deep, an array too
+// long, a newer version; `lesson` is then left as it was.
+bool readLesson(std::string_view text, LessonState& lesson, std::string& error);
+
+} // namespace trefoil

@@ -1,0 +1,81 @@
+#include <trefoilknots/app/LessonFile.h>
+
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Notice.h>
+#include <trefoilknots/app/SceneActions.h>
+#include <trefoilknots/files/RegularFileReader.h>
+#include <trefoilknots/files/SafeFileWriter.h>
+#include <trefoilknots/lesson/LessonDocument.h>
+
+#include <cstdio>
+
+namespace trefoil {
+
+namespace {
+
+std::string logged(const std::string& text, bool failed) {
+    std::printf("%s%s\n", failed ? "[ERROR] " : "", text.c_str());
+    std::fflush(stdout);
+    return text;
+}
+
+} // namespace
+
+LessonState currentLesson() {
+    LessonState lesson;
+    lesson.panel = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+    lesson.lighting = appState.lighting;
+    return lesson;
+}
+
+void applyLesson(const LessonState& lesson) {
+    uploadChanges(lesson.panel.applyTo(flatKnot, smoothKnot, torus, appState));
+    appState.lighting = lesson.lighting;
+}
+
+std::string saveLesson(const std::string& path, bool& failed) {
+    const std::string shown = fullPath(path);
+    const std::string text = lessonText(currentLesson());
+    const FileResult written = SafeFileWriter::write(
+        path.c_str(), reinterpret_cast<const unsigned char*>(text.data()), text.size());
+    failed = !written;
+    if (failed) {
+        return logged("Could not save " + shown + ": " + FileResult::stepName(written.step()) +
+                          ": " + written.errorText(),
+                      true);
+    }
+    return logged("Saved a lesson: " + shown, false);
+}
+
+bool readLessonFile(const std::string& path, LessonState& lesson, std::string& message) {
+    const std::string shown = fullPath(path);
+    const RegularFileReader::Contents contents =
+        RegularFileReader::read(path.c_str(), LessonDocument::MAX_TEXT_BYTES);
+    if (!contents.result) {
+        message =
+            logged("Could not load " + shown + ": " + FileResult::stepName(contents.result.step()) +
+                       ": " + contents.result.errorText(),
+                   true);
+        return false;
+    }
+    std::string error;
+    const std::string_view text(reinterpret_cast<const char*>(contents.bytes.get()), contents.size);
+    if (!readLesson(text, lesson, error)) {
+        message = logged("Could not load " + shown + ": " + error, true);
+        return false;
+    }
+    message = logged("Loaded a lesson: " + shown, false);
+    return true;
+}
+
+std::string loadLesson(const std::string& path, bool& failed) {
+    LessonState lesson;
+    std::string message;
+    failed = !readLessonFile(path, lesson, message);
+    if (!failed) {
+        applyLesson(lesson);
+    }
+    return message;
+}
+
+} // namespace trefoil
