@@ -130,6 +130,7 @@ int runApplication(int argc, char** argv) {
     glfwSetMouseButtonCallback(appState.window, onMouseButton);
     glfwSetCursorPosCallback(appState.window, onCursorPos);
     glfwSetDropCallback(appState.window, onDrop);
+    glfwSetScrollCallback(appState.window, onScroll);
     glfwSetErrorCallback(onGlfwError);
 
     appState.gridTexture = createTextureFromPng(gridFile.c_str(), true);

@@ -62,7 +62,7 @@ template <typename Visitor> void visitLesson(Visitor& v, LessonState& l) {
     v.flag("/views/normals", views.normals);
     v.flag("/views/seam", views.seam);
     v.flag("/views/wireframe", views.wireframe);
-    LightingSettings& light = l.lighting;
+    LightingSettings& light = l.panel.lighting;
     v.vector("/lighting/light/position", light.light.position, -MOST_LIGHT_POSITION,
              MOST_LIGHT_POSITION);
     visitColour(v, "/lighting/light/ambient", light.light.ambient);
@@ -82,6 +82,20 @@ template <typename Visitor> void visitLesson(Visitor& v, LessonState& l) {
     v.count("/lighting/highlight", light.highlight, 0, 1);
     v.flag("/lighting/specularFacingOnly", light.specularFacingOnly);
     v.flag("/lighting/perVertex", light.perVertex);
+    v.count("/lighting/shadingView", light.shadingView, 0, SHADING_VIEW_CHOICES - 1);
+    TextureSettings& texture = l.panel.texture;
+    v.count("/texture/filter", texture.filter, 0, 2);
+    v.count("/texture/wrap", texture.wrap, 0, 2);
+    v.real("/texture/coordScale", texture.coordScale, LEAST_RADIUS, MOST_RADIUS);
+    v.flag("/texture/shown", texture.showTexture);
+    CameraSettings& camera = l.panel.camera;
+    v.real("/camera/fovY", camera.fovY, 1, 179);
+    v.real("/camera/near", camera.nearPlane, LEAST_RADIUS, MOST_RADIUS);
+    v.real("/camera/far", camera.farPlane, LEAST_RADIUS, MOST_RADIUS);
+    v.flag("/camera/orthographic", camera.orthographic);
+    v.flag("/camera/depthTest", camera.depthTest);
+    v.flag("/camera/cullFaces", camera.cullFaces);
+    v.flag("/camera/blending", camera.blending);
 }
 
 struct Writer {
@@ -129,7 +143,9 @@ LessonState startLesson() {
     l.panel.smoothKnot = SMOOTH_KNOT_START;
     l.panel.torus = TORUS_START;
     l.panel.scene = SCENE_START;
-    l.lighting = LIGHTING_START;
+    l.panel.lighting = LIGHTING_START;
+    l.panel.texture = TEXTURE_START;
+    l.panel.camera = CAMERA_START;
     return l;
 }
 
@@ -172,6 +188,9 @@ bool readLesson(std::string_view text, LessonState& lesson, std::string& error) 
         knotFinite("/knots/middleAndRight", read.panel.smoothKnot);
         if (!Torus::inFiniteRange(read.panel.torus.majorRadius, read.panel.torus.minorRadius)) {
             d.fail("at /torus: radii whose mesh would not be finite");
+        }
+        if (read.panel.camera.nearPlane >= read.panel.camera.farPlane) {
+            d.fail("at /camera: near is not nearer than far");
         }
     }
     if (!d.ok()) {

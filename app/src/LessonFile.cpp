@@ -24,13 +24,21 @@ std::string logged(const std::string& text, bool failed) {
 LessonState currentLesson() {
     LessonState lesson;
     lesson.panel = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
-    lesson.lighting = appState.lighting;
     return lesson;
 }
 
 void applyLesson(const LessonState& lesson) {
-    uploadChanges(lesson.panel.applyTo(flatKnot, smoothKnot, torus, appState));
-    appState.lighting = lesson.lighting;
+    // Only the lesson's values: none of the panel's requests of a frame.
+    PanelSettings wanted = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+    const PanelSettings& l = lesson.panel;
+    wanted.flatKnot = l.flatKnot;
+    wanted.smoothKnot = l.smoothKnot;
+    wanted.torus = l.torus;
+    wanted.scene = l.scene;
+    wanted.lighting = l.lighting;
+    wanted.texture = l.texture;
+    wanted.camera = l.camera;
+    uploadChanges(wanted.applyTo(flatKnot, smoothKnot, torus, appState));
 }
 
 std::string saveLesson(const std::string& path, bool& failed) {

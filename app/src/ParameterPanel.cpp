@@ -1,12 +1,18 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
 #include "PanelInputQueue.h"
+#include "panel/CameraTab.h"
 #include "panel/ExportTab.h"
 #include "panel/HelpTab.h"
 #include "panel/KnotsTab.h"
 #include "panel/LessonRows.h"
+#include "panel/LightTab.h"
+#include "panel/MaterialTab.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
+#include "panel/ShaderTab.h"
+#include "panel/ShadingTab.h"
+#include "panel/TextureTab.h"
 #include "panel/TorusTab.h"
 #include "panel/TubeTab.h"
 
@@ -35,6 +41,7 @@ constexpr float PANEL_HEIGHT = 310;
 constexpr float PANEL_MARGIN = 8;
 constexpr float PANEL_TOP = 28;    // below the frame-rate line
 constexpr float PANEL_BOTTOM = 24; // above the help line
+constexpr float TAB_SPACING = 2;   // between the tabs of the panel's tab bar
 // The overlay's lines of the smooth knot's values at the top left.
 constexpr float OVERLAY_WIDTH = 230;
 constexpr float OVERLAY_HEIGHT = 165;
@@ -76,10 +83,13 @@ void routeCharacter(GLFWwindow* w, unsigned int c) {
     }
 }
 
+// The wheel over the scene moves the scene even while the panel is shown; the program's own
+// callback asks wantsMouse whether it is over the panel.
 void routeScroll(GLFWwindow* w, double x, double y) {
     if (parameterPanel.isShown()) {
         backendCallbacks.scroll(w, x, y);
-    } else if (programCallbacks.scroll) {
+    }
+    if (programCallbacks.scroll) {
         programCallbacks.scroll(w, x, y);
     }
 }
@@ -317,7 +327,13 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
     if (open && ImGui::BeginTabBar("groups")) {
         // Which tab the reset button at the tab bar's end resets: the one open this frame.
         void (*reset)(PanelSettings&) = nullptr;
-        if (ImGui::BeginTabItem("Knots")) {
+        // The tabs a little closer than ImGui sets them, so that the Help tab fits beside them
+        // at their full widths. The bar is laid out at its first item.
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing,
+                            ImVec2(TAB_SPACING, ImGui::GetStyle().ItemInnerSpacing.y));
+        const bool knotsOpen = ImGui::BeginTabItem("Knots");
+        ImGui::PopStyleVar();
+        if (knotsOpen) {
             reset = [](PanelSettings& p) { p.resetKnots(); };
             scrolledRows([&] { panel::knotsTab(s); });
             ImGui::EndTabItem();
@@ -348,6 +364,45 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
             scrolledRows([&] { panel::tubeTab(s.scene.views); });
             ImGui::EndTabItem();
         }
+        s.lightTabOpen = false;
+        // How the knots are lit and drawn, one tab with tabs of its own, so that the mesh tabs
+        // keep their places.
+        if (ImGui::BeginTabItem("Look")) {
+            if (ImGui::BeginTabBar("lighting")) {
+                if (ImGui::BeginTabItem("Light")) {
+                    reset = [](PanelSettings& p) { p.resetLight(); };
+                    s.lightTabOpen = true;
+                    scrolledRows([&] { panel::lightTab(s.lighting); });
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Material")) {
+                    reset = [](PanelSettings& p) { p.resetMaterials(); };
+                    scrolledRows([&] { panel::materialTab(s.lighting); });
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shading")) {
+                    reset = [](PanelSettings& p) { p.resetShading(); };
+                    scrolledRows([&] { panel::shadingTab(s.lighting); });
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Texture")) {
+                    reset = [](PanelSettings& p) { p.resetTexture(); };
+                    scrolledRows([&] { panel::textureTab(s.texture); });
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Camera")) {
+                    reset = [](PanelSettings& p) { p.resetCamera(); };
+                    scrolledRows([&] { panel::cameraTab(s.camera); });
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shader")) {
+                    scrolledRows([&] { panel::shaderTab(s); });
+                    ImGui::EndTabItem();
+                }
+                ImGui::EndTabBar();
+            }
+            ImGui::EndTabItem();
+        }
         // At the end of the tab bar, which stays put whatever the rows have scrolled to.
         if (ImGui::TabItemButton("Reset view", ImGuiTabItemFlags_Trailing)) {
             s.resetView();
@@ -358,7 +413,9 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
         }
         panel::tooltip("Back to the starting values of this tab's rows.");
         // Last, where a first-time user looks for it, and the buttons stay where they were.
-        if (ImGui::BeginTabItem("Help", nullptr, ImGuiTabItemFlags_Trailing)) {
+        const bool helpOpen = ImGui::BeginTabItem("?", nullptr, ImGuiTabItemFlags_Trailing);
+        panel::tooltip("Help: every key and mouse control, and what it does.");
+        if (helpOpen) {
             scrolledRows([] { panel::helpTab(); }); // nothing to reset
             ImGui::EndTabItem();
         }
@@ -411,6 +468,7 @@ AppliedChanges ParameterPanel::update() {
     // This frame's input change first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
+        appState.showLightMarker = false; // the Light tab is not open when the panel is not
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);

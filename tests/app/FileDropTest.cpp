@@ -147,9 +147,11 @@ TEST_F(FileDropTest, ALessonLoadedGivesBackThePictureSaved) {
     lesson.panel.smoothKnot = {0.9f, 0.4f, 0.3f, 5, 240, 24, true, 1, 3, false};
     lesson.panel.torus = {1.3f, 0.3f, 48, 20, true, 3};
     lesson.panel.scene = {0, true, 20, -30, 6, {true, true, false, false, true, false}};
-    lesson.lighting.light.diffuse = {0.9f, 0.5f, 0.2f, 1};
-    lesson.lighting.material(Place::Middle).diffuse = {0.2f, 0.6f, 0.9f, 1};
-    lesson.lighting.highlight = 1;
+    lesson.panel.lighting.light.diffuse = {0.9f, 0.5f, 0.2f, 1};
+    lesson.panel.lighting.material(Place::Middle).diffuse = {0.2f, 0.6f, 0.9f, 1};
+    lesson.panel.lighting.highlight = 1;
+    lesson.panel.texture = {0, 1, 2, false};
+    lesson.panel.camera = {50, 0.2f, 80, false, true, true, true};
     applyLesson(lesson);
     frame();
     const Pixels saved = frame();

@@ -20,7 +20,7 @@ LessonState everythingChanged() {
     l.panel.smoothKnot = {1.5f, 0.6f, 0.25f, 7, 300, 30, false, 1, 1, true};
     l.panel.torus = {1.8f, 0.2f, 50, 20, false, 1};
     l.panel.scene = {2, false, 33.5f, -45.25f, 9, {false, true, true, true, true, true}};
-    LightingSettings& g = l.lighting;
+    LightingSettings& g = l.panel.lighting;
     g.light = {{1, 2, 3, 1}, {0.1f, 0.2f, 0.3f, 1}, {0.4f, 0.5f, 0.6f, 1}, {0.7f, 0.8f, 0.9f, 1}};
     for (std::size_t p = 0; p < g.materials.size(); ++p) {
         const float f = 0.1f * static_cast<float>(p + 1);
@@ -29,6 +29,9 @@ LessonState everythingChanged() {
     g.ambientTerm = g.diffuseTerm = g.specularTerm = false;
     g.highlight = 1;
     g.specularFacingOnly = g.perVertex = true;
+    g.shadingView = 3;
+    l.panel.texture = {0, 2, 2.5f, true};
+    l.panel.camera = {60, 0.5f, 50, true, false, false, false};
     return l;
 }
 
@@ -70,7 +73,7 @@ TEST(LessonTest, MissingFieldsTakeTheStartValues) {
         << error;
     LessonState want = startLesson();
     want.panel.flatKnot.sectors = 90;
-    want.lighting.perVertex = true;
+    want.panel.lighting.perVertex = true;
     EXPECT_TRUE(read == want);
 }
 
@@ -110,6 +113,10 @@ TEST(LessonTest, ABrokenLessonIsRefusedAndChangesNothing) {
          "at /lighting/light/ambient: an array of 3 values where an array of 4 numbers belongs"},
         {"huge array", head + "\"a\": [" + manyZeros(100000) + "]}",
          "at /a: an array of 100000 values, at most 64"},
+        {"near beyond far", head + R"("camera": {"near": 10, "far": 5}})",
+         "at /camera: near is not nearer than far"},
+        {"field of view", head + R"("camera": {"fovY": 180}})",
+         "at /camera/fovY: 180 is out of the range 1 to 179"},
         {"deep", head + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested deeper than 8 at offset "},
         {"too long", head + "\"a\": \"" + std::string(2u << 20, 'x') + "\"}",

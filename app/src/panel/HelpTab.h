@@ -14,7 +14,7 @@ struct HelpRow {
 // them.
 std::span<const HelpRow> helpRows();
 
-// The Help tab: the rows above as a table. ImGui frame only.
+// The Help tab ("?" at the tab bar's end): the rows above as a table. ImGui frame only.
 void helpTab();
 
 } // namespace trefoil::panel

@@ -2,6 +2,7 @@
 
 #include "PanelRows.h"
 
+#include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/LessonFile.h>
 #include <trefoilknots/app/Notice.h>
 
@@ -59,8 +60,14 @@ void lessonRows(PanelSettings& settings) {
     if (ImGui::Button("Load lesson")) {
         LessonState lesson;
         if (readLessonFile(name, lesson, c.result)) {
-            settings = lesson.panel;
-            appState.lighting = lesson.lighting;
+            const PanelSettings& l = lesson.panel;
+            settings.flatKnot = l.flatKnot;
+            settings.smoothKnot = l.smoothKnot;
+            settings.torus = l.torus;
+            settings.scene = l.scene;
+            settings.lighting = l.lighting;
+            settings.texture = l.texture;
+            settings.camera = l.camera;
             showNotice(c.result);
         } else {
             showNotice(c.result, true);

@@ -11,12 +11,16 @@ namespace trefoil {
 // A lesson: every setting the panel holds, as a teacher sets it up to hand to a class, and its
 // text (see docs/lessons.md for the format). CPU only.
 struct LessonState {
-    PanelSettings panel;                        // the meshes, the scene and its tube views
-    LightingSettings lighting = LIGHTING_START; // the light and the four places' materials
+    // The meshes, the scene and its tube views, the light and the materials, the shading view,
+    // the texture's sampling and the camera; its other members (the panel's requests of one
+    // frame) are no part of a lesson.
+    PanelSettings panel;
     bool operator==(const LessonState& other) const {
-        return panel.flatKnot == other.panel.flatKnot &&
-               panel.smoothKnot == other.panel.smoothKnot && panel.torus == other.panel.torus &&
-               panel.scene == other.panel.scene && lighting == other.lighting;
+        const PanelSettings& a = panel;
+        const PanelSettings& b = other.panel;
+        return a.flatKnot == b.flatKnot && a.smoothKnot == b.smoothKnot && a.torus == b.torus &&
+               a.scene == b.scene && a.lighting == b.lighting && a.texture == b.texture &&
+               a.camera == b.camera;
     }
 };
 
