@@ -149,6 +149,17 @@ LessonState startLesson() {
     return l;
 }
 
+void takeLessonValues(PanelSettings& settings, const LessonState& lesson) {
+    const PanelSettings& l = lesson.panel;
+    settings.flatKnot = l.flatKnot;
+    settings.smoothKnot = l.smoothKnot;
+    settings.torus = l.torus;
+    settings.scene = l.scene;
+    settings.lighting = l.lighting;
+    settings.texture = l.texture;
+    settings.camera = l.camera;
+}
+
 std::string lessonText(const LessonState& lesson) {
     LessonDocument d;
     d.setText("/format", FORMAT_NAME);

@@ -30,14 +30,7 @@ LessonState currentLesson() {
 void applyLesson(const LessonState& lesson) {
     // Only the lesson's values: none of the panel's requests of a frame.
     PanelSettings wanted = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
-    const PanelSettings& l = lesson.panel;
-    wanted.flatKnot = l.flatKnot;
-    wanted.smoothKnot = l.smoothKnot;
-    wanted.torus = l.torus;
-    wanted.scene = l.scene;
-    wanted.lighting = l.lighting;
-    wanted.texture = l.texture;
-    wanted.camera = l.camera;
+    takeLessonValues(wanted, lesson);
     uploadChanges(wanted.applyTo(flatKnot, smoothKnot, torus, appState));
 }
 

@@ -33,16 +33,6 @@ void defaultExportName(ExportChoice& c) {
     c.fileName.resize(std::max<std::size_t>(c.fileName.size() + 1, 64), '\0');
 }
 
-// ImGui asks for a larger buffer as the text outgrows the one it was given.
-int growName(ImGuiInputTextCallbackData* data) {
-    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
-        auto* name = static_cast<std::vector<char>*>(data->UserData);
-        name->resize(static_cast<std::size_t>(data->BufSize));
-        data->Buf = name->data();
-    }
-    return 0;
-}
-
 // A format picked for a typed name that names one gives the name that format's extension, so
 // that the two agree; a name without one is left for the export to refuse.
 void followFormat(ExportChoice& c) {
@@ -92,7 +82,8 @@ void exportTab() {
               "Its extension (.obj, .ply, .stl or .glb) must name the format chosen.",
               [&] {
                   if (ImGui::InputText("##file", c.fileName.data(), c.fileName.size(),
-                                       ImGuiInputTextFlags_CallbackResize, growName, &c.fileName)) {
+                                       ImGuiInputTextFlags_CallbackResize, growTextBuffer,
+                                       &c.fileName)) {
                       c.nameTyped = true;
                   }
               });

@@ -20,15 +20,6 @@ struct LessonChoice {
 };
 LessonChoice lessonChoice;
 
-int growName(ImGuiInputTextCallbackData* data) {
-    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
-        auto* name = static_cast<std::vector<char>*>(data->UserData);
-        name->resize(static_cast<std::size_t>(data->BufSize));
-        data->Buf = name->data();
-    }
-    return 0;
-}
-
 } // namespace
 
 void lessonRows(PanelSettings& settings) {
@@ -46,7 +37,8 @@ void lessonRows(PanelSettings& settings) {
                   "or dropping it on the window, sets the program up exactly so.",
                   [&] {
                       ImGui::InputText("##lesson", c.fileName.data(), c.fileName.size(),
-                                       ImGuiInputTextFlags_CallbackResize, growName, &c.fileName);
+                                       ImGuiInputTextFlags_CallbackResize, growTextBuffer,
+                                       &c.fileName);
                   });
         ImGui::EndTable();
     }
@@ -60,14 +52,7 @@ void lessonRows(PanelSettings& settings) {
     if (ImGui::Button("Load lesson")) {
         LessonState lesson;
         if (readLessonFile(name, lesson, c.result)) {
-            const PanelSettings& l = lesson.panel;
-            settings.flatKnot = l.flatKnot;
-            settings.smoothKnot = l.smoothKnot;
-            settings.torus = l.torus;
-            settings.scene = l.scene;
-            settings.lighting = l.lighting;
-            settings.texture = l.texture;
-            settings.camera = l.camera;
+            takeLessonValues(settings, lesson);
             showNotice(c.result);
         } else {
             showNotice(c.result, true);

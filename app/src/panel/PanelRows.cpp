@@ -1,6 +1,7 @@
 #include "PanelRows.h"
 
 #include <cfloat>
+#include <vector>
 
 namespace trefoil::panel {
 
@@ -154,6 +155,15 @@ bool multilineText(const char* id, std::string& text, const ImVec2& size) {
                                      ImGuiInputTextFlags_CallbackResize |
                                          ImGuiInputTextFlags_AllowTabInput,
                                      resizeString, &text);
+}
+
+int growTextBuffer(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::vector<char>*>(data->UserData);
+        text->resize(static_cast<std::size_t>(data->BufSize));
+        data->Buf = text->data();
+    }
+    return 0;
 }
 
 // The combo counts from 0.

@@ -72,6 +72,11 @@ void colourEdit(const char* id, Vec4& colour);
 // A text field of several lines that grows with what is typed into it; true when it changed.
 bool multilineText(const char* id, std::string& text, const ImVec2& size);
 
+// An InputText callback (with ImGuiInputTextFlags_CallbackResize) that grows the
+// std::vector<char> given as its user data as the text outgrows it, so that a field holds a text
+// of any length.
+int growTextBuffer(ImGuiInputTextCallbackData* data);
+
 // The up axis, 1 X, 2 Y, 3 Z.
 void upAxisCombo(int& axis);
 

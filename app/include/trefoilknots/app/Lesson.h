@@ -24,6 +24,10 @@ struct LessonState {
     }
 };
 
+// Writes the lesson's values into `settings`, leaving its other members (the panel's requests of
+// one frame) as they are.
+void takeLessonValues(PanelSettings& settings, const LessonState& lesson);
+
 // The version this program writes; it reads every version up to it.
 constexpr int LESSON_VERSION = 1;
 
