@@ -61,6 +61,30 @@ TEST(LessonTest, EveryFieldComesBackAsItWasWritten) {
     EXPECT_TRUE(read == startLesson());
 }
 
+// The documented names: a lesson written by hand (the fuzzer's seed) puts each value where the
+// format says; a field read into the wrong place shows here, though it would read back.
+TEST(LessonTest, AHandWrittenLessonLandsWhereTheFormatSays) {
+    const TestFolder::Bytes bytes =
+        TestFolder::readFile(std::filesystem::path(LESSON_SEEDS) / "lesson.json");
+    LessonState read = startLesson();
+    std::string error;
+    ASSERT_TRUE(readLesson(std::string(bytes.begin(), bytes.end()), read, error)) << error;
+    LessonState want = startLesson();
+    want.panel.flatKnot = {2, 0.7f, 0.3f, 5, 90, 8, true, 1, 2, true};
+    want.panel.scene = {1, false, 30, -45, 6, {true, true, false, false, true, false}};
+    want.panel.lighting.specularTerm = false;
+    want.panel.lighting.highlight = 1;
+    want.panel.lighting.perVertex = true;
+    want.panel.lighting.shadingView = 2;
+    want.panel.lighting.material(Place::Torus).shininess = 40;
+    want.panel.lighting.light.position = {1, 2, 3, 1};
+    want.panel.texture = {1, 2, 3, true};
+    want.panel.camera = {50, 0.5f, 60, true, true, false, true};
+    EXPECT_TRUE(read == want);
+    EXPECT_EQ(read.panel.scene.modelAngleY, -45);
+    EXPECT_EQ(read.panel.camera.farPlane, 60);
+}
+
 // A lesson of an older version, or written by hand, holds only some fields: the others take the
 // program's start values, whatever the program shows now.
 TEST(LessonTest, MissingFieldsTakeTheStartValues) {

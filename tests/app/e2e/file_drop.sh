@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Files dropped on the window with the X drag-and-drop protocol, as a file manager drops them: a
 # PNG textures the right knot and nothing else, a broken one leaves the texture and says why, and
-# the Scene tab's Reset tab gives back the grid.
+# the Scene tab's Reset tab gives back the grid; a lesson sets the program up as it says, a
+# broken one changes nothing.
 source "$(dirname "$0")/lib.sh"
 
 right=480x420+1010+56
@@ -38,6 +39,24 @@ wait_for_log '^Texture of the right knot: the grid$'
 xdotool key --window "$wid" p
 shot reset
 expect_same start reset "$above_notice" "Reset tab on the Scene tab gives back the grid"
+
+# A lesson of five leaves and the path and rings shown: the knots change, and a broken lesson
+# after it leaves them so.
+cat >"$work/lesson.json" <<'JSON'
+{"format": "trefoil knots lesson", "version": 1,
+ "knots": {"middleAndRight": {"leaves": 5}}, "views": {"path": true, "rings": true}}
+JSON
+printf '{"format": "trefoil knots lesson", "version": 1, "knots": {"left": {"sectors": 5000' \
+    >"$work/broken.json"
+drop_file "$work/lesson.json"
+wait_for_log "^Loaded a lesson: $work/lesson\\.json\$"
+shot lesson
+expect_changed reset lesson "$middle" "the dropped lesson changes the middle knot"
+expect_text_changed reset lesson 200x20+0+60 "the overlay shows the lesson's leaves"
+drop_file "$work/broken.json"
+wait_for_log "^\\[ERROR\\] Could not load $work/broken\\.json: parse error at line 1, column "
+shot broken-lesson
+expect_same lesson broken-lesson "$above_notice" "a broken lesson changes nothing"
 
 "$PRESS_KEY" "$wid" Escape
 wait_exit
