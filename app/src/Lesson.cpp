@@ -19,6 +19,7 @@ constexpr double MOST_TURN = 1e9;
 constexpr double MOST_SHININESS = 1000;
 constexpr double MOST_LIGHT_POSITION = 1e9;
 const char* const PLACE_NAMES[PLACE_COUNT] = {"left", "middle", "right", "torus"};
+const char* const PROGRAM_NAMES[2] = {"/shaders/builtIn", "/shaders/lesson"};
 
 // One way through the fields for both directions, so that what is written is what is read.
 // The visitor gets each field's pointer, its value, and for numbers its range.
@@ -167,6 +168,12 @@ std::string lessonText(const LessonState& lesson) {
     LessonState copy = lesson;
     Writer writer{d};
     visitLesson(writer, copy);
+    for (std::size_t k = 0; k < lesson.shaders.size(); ++k) {
+        if (lesson.shaders[k]) {
+            d.setText(std::string(PROGRAM_NAMES[k]) + "/vertex", lesson.shaders[k]->vertex);
+            d.setText(std::string(PROGRAM_NAMES[k]) + "/fragment", lesson.shaders[k]->fragment);
+        }
+    }
     return d.dump();
 }
 
@@ -189,6 +196,16 @@ bool readLesson(std::string_view text, LessonState& lesson, std::string& error) 
     LessonState read = startLesson();
     Reader reader{d};
     visitLesson(reader, read);
+    for (std::size_t k = 0; k < read.shaders.size(); ++k) {
+        const std::string at = PROGRAM_NAMES[k];
+        const bool vertex = d.has(at + "/vertex");
+        if (vertex != d.has(at + "/fragment") && d.ok()) {
+            d.fail("at " + at + ": a vertex and a fragment source belong together");
+        } else if (vertex) {
+            EditedSources edited{d.text(at + "/vertex", ""), d.text(at + "/fragment", "")};
+            read.shaders[k] = edited;
+        }
+    }
     if (d.ok()) {
         const auto knotFinite = [&](const char* at, const KnotSettings& k) {
             if (!TrefoilKnot::inFiniteRange(k.majorRadius, k.minorRadius, k.tubeRadius)) {

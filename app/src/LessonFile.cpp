@@ -3,6 +3,7 @@
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Notice.h>
 #include <trefoilknots/app/SceneActions.h>
+#include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/files/RegularFileReader.h>
 #include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/lesson/LessonDocument.h>
@@ -24,14 +25,42 @@ std::string logged(const std::string& text, bool failed) {
 LessonState currentLesson() {
     LessonState lesson;
     lesson.panel = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+    for (const ScenePrograms::Kind kind :
+         {ScenePrograms::Kind::BuiltIn, ScenePrograms::Kind::Lesson}) {
+        if (ScenePrograms::edited(kind)) {
+            lesson.shaders[static_cast<std::size_t>(kind)] = EditedSources{
+                ScenePrograms::vertexSource(kind), ScenePrograms::fragmentSource(kind)};
+        }
+    }
     return lesson;
 }
 
-void applyLesson(const LessonState& lesson) {
+std::string applyLessonShaders(const LessonState& lesson) {
+    std::string note;
+    const char* const names[2] = {"built-in", "lesson"};
+    for (const ScenePrograms::Kind kind :
+         {ScenePrograms::Kind::BuiltIn, ScenePrograms::Kind::Lesson}) {
+        const std::optional<EditedSources>& wanted = lesson.shaders[static_cast<std::size_t>(kind)];
+        std::string log;
+        if (wanted) {
+            if (!ScenePrograms::replace(kind, wanted->vertex.c_str(), wanted->fragment.c_str(),
+                                        log)) {
+                note += std::string("; its edited ") + names[static_cast<int>(kind)] +
+                        " program did not compile: the one before draws";
+            }
+        } else if (ScenePrograms::edited(kind)) {
+            ScenePrograms::revert(kind, log);
+        }
+    }
+    return note;
+}
+
+std::string applyLesson(const LessonState& lesson) {
     // Only the lesson's values: none of the panel's requests of a frame.
     PanelSettings wanted = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
     takeLessonValues(wanted, lesson);
     uploadChanges(wanted.applyTo(flatKnot, smoothKnot, torus, appState));
+    return applyLessonShaders(lesson);
 }
 
 std::string saveLesson(const std::string& path, bool& failed) {
@@ -74,7 +103,10 @@ std::string loadLesson(const std::string& path, bool& failed) {
     std::string message;
     failed = !readLessonFile(path, lesson, message);
     if (!failed) {
-        applyLesson(lesson);
+        const std::string note = applyLesson(lesson);
+        if (!note.empty()) {
+            message = logged(message + note, false);
+        }
     }
     return message;
 }

@@ -5,6 +5,7 @@
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/LessonFile.h>
+#include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/Notice.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/image/Png.h>
@@ -152,7 +153,12 @@ TEST_F(FileDropTest, ALessonLoadedGivesBackThePictureSaved) {
     lesson.panel.lighting.highlight = 1;
     lesson.panel.texture = {0, 1, 2, false};
     lesson.panel.camera = {50, 0.2f, 80, false, true, true, true};
-    applyLesson(lesson);
+    // The built-in program as the learner edited it: a line of their own that compiles.
+    const ScenePrograms::Kind builtIn = ScenePrograms::Kind::BuiltIn;
+    lesson.shaders[0] = EditedSources{ScenePrograms::vertexSource(builtIn),
+                                      ScenePrograms::fragmentSource(builtIn) + "// mine\n"};
+    EXPECT_EQ(applyLesson(lesson), "");
+    ASSERT_TRUE(ScenePrograms::edited(builtIn));
     frame();
     const Pixels saved = frame();
     const std::string path = (folder.path() / "lesson.json").string();
@@ -184,6 +190,7 @@ TEST_F(FileDropTest, ALessonLoadedGivesBackThePictureSaved) {
     EXPECT_TRUE(failed);
     EXPECT_TRUE(currentLesson() == before);
     applyLesson(startLesson());
+    EXPECT_FALSE(ScenePrograms::edited(builtIn)) << "a lesson without edits gives the own back";
 }
 
 } // namespace

@@ -32,6 +32,8 @@ LessonState everythingChanged() {
     g.shadingView = 3;
     l.panel.texture = {0, 2, 2.5f, true};
     l.panel.camera = {60, 0.5f, 50, true, false, false, false};
+    l.shaders[0] = EditedSources{"#version 330 core\n// vertex \"edited\"\n", "// fragment\n"};
+    l.shaders[1] = EditedSources{"lesson vertex", "lesson fragment\twith a tab"};
     return l;
 }
 
@@ -141,6 +143,10 @@ TEST(LessonTest, ABrokenLessonIsRefusedAndChangesNothing) {
          "at /camera: near is not nearer than far"},
         {"field of view", head + R"("camera": {"fovY": 180}})",
          "at /camera/fovY: 180 is out of the range 1 to 179"},
+        {"half a program", head + R"("shaders": {"lesson": {"vertex": "void main() {}"}}})",
+         "at /shaders/lesson: a vertex and a fragment source belong together"},
+        {"source not text", head + R"("shaders": {"builtIn": {"vertex": 1, "fragment": ""}}})",
+         "at /shaders/builtIn/vertex: a number where a text belongs"},
         {"deep", head + std::string(100000, '[') + std::string(100000, ']') + "}",
          "nested deeper than 8 at offset "},
         {"too long", head + "\"a\": \"" + std::string(2u << 20, 'x') + "\"}",

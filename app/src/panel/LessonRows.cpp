@@ -53,6 +53,7 @@ void lessonRows(PanelSettings& settings) {
         LessonState lesson;
         if (readLessonFile(name, lesson, c.result)) {
             takeLessonValues(settings, lesson);
+            c.result += applyLessonShaders(lesson);
             showNotice(c.result);
         } else {
             showNotice(c.result, true);

@@ -3,6 +3,8 @@
 #include <trefoilknots/app/PanelSettings.h>
 #include <trefoilknots/app/Settings.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -10,17 +12,27 @@ namespace trefoil {
 
 // A lesson: every setting the panel holds, as a teacher sets it up to hand to a class, and its
 // text (see docs/lessons.md for the format). CPU only.
+// The sources of one of the scene's programs as the learner edited them.
+struct EditedSources {
+    std::string vertex;
+    std::string fragment;
+    bool operator==(const EditedSources&) const = default;
+};
+
 struct LessonState {
     // The meshes, the scene and its tube views, the light and the materials, the shading view,
     // the texture's sampling and the camera; its other members (the panel's requests of one
     // frame) are no part of a lesson.
     PanelSettings panel;
+    // The built-in program's and the lesson program's edited sources (ScenePrograms::Kind's
+    // order); none where the program draws with its own.
+    std::array<std::optional<EditedSources>, 2> shaders;
     bool operator==(const LessonState& other) const {
         const PanelSettings& a = panel;
         const PanelSettings& b = other.panel;
         return a.flatKnot == b.flatKnot && a.smoothKnot == b.smoothKnot && a.torus == b.torus &&
                a.scene == b.scene && a.lighting == b.lighting && a.texture == b.texture &&
-               a.camera == b.camera;
+               a.camera == b.camera && shaders == other.shaders;
     }
 };
 

@@ -13,8 +13,15 @@ namespace trefoil {
 LessonState currentLesson();
 
 // Puts the program in the state of `lesson`: meshes rebuilt and uploaded where they differ, the
-// scene, the tube views and the lighting, as if each value had been set in the panel.
-void applyLesson(const LessonState& lesson);
+// scene, the tube views and the lighting, as if each value had been set in the panel, and its
+// programs' sources (applyLessonShaders). Returns what applyLessonShaders returns.
+std::string applyLesson(const LessonState& lesson);
+
+// Each of the scene's programs to the lesson's edited sources, or back to its own where the
+// lesson has none. An edit that does not compile leaves the program before it drawing; the
+// text returned then says so ("; its edited built-in program did not compile: ..."), empty
+// otherwise.
+std::string applyLessonShaders(const LessonState& lesson);
 
 // Writes currentLesson() to `path` (UTF-8), replaced whole or not at all. Returns what the panel
 // and the notice show, "Saved a lesson: FULL-PATH" or "Could not save FULL-PATH: STEP: REASON"
