@@ -102,9 +102,10 @@ void routeCursorPos(GLFWwindow* w, double x, double y) {
     }
 }
 
-// While the panel is shown every event waits in the queue, which the frames empty one change at
-// a time, and so does any event that comes while earlier ones still wait, so that none
-// overtakes them; they are routed when handed on. Otherwise they are routed at once.
+// While the panel is shown every event waits in the queue, which each frame empties up to a
+// second change of one key or button, and so does any event that comes while earlier ones still
+// wait, so that none overtakes them; they are routed when handed on. Otherwise they are routed at
+// once.
 PanelInputQueue panelInput;
 const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll,
                                    routeCursorPos};
@@ -272,12 +273,21 @@ Coverage coverageOf(float width, float height, const std::vector<ScreenPoint>& p
 }
 
 // The cells a panel at x, y lies over, clipped to the display.
-int coveredCells(const Coverage& c, float x, float y) {
+int coveredCells(const Coverage& c, float x, float y, float width, float height) {
     const auto column = [&](float at) {
         return std::clamp(static_cast<int>(at / CELL), 0, c.columns);
     };
     const auto row = [&](float at) { return std::clamp(static_cast<int>(at / CELL), 0, c.rows); };
-    return c.held(column(x), row(y), column(x + PANEL_WIDTH), row(y + PANEL_HEIGHT));
+    return c.held(column(x), row(y), column(x + width), row(y + height));
+}
+
+// The window's content scale (the larger of its two), at least 1: below it, text would be
+// smaller than ImGui's smallest legible size. A scale taken when the panel is first shown.
+float contentScale(GLFWwindow* window) {
+    float x = 1.0f;
+    float y = 1.0f;
+    glfwGetWindowContentScale(window, &x, &y);
+    return std::clamp(std::max(x, y), 1.0f, 4.0f);
 }
 
 } // namespace
@@ -285,17 +295,21 @@ int coveredCells(const Coverage& c, float x, float y) {
 std::array<float, 2> ParameterPanel::leastCoveringPlace(float width, float height,
                                                         const std::vector<ScreenPoint>& knots) {
     const Coverage coverage = coverageOf(width, height, knots);
-    const float right = std::max(0.0f, width - PANEL_WIDTH - PANEL_MARGIN);
-    const float bottom = std::max(PANEL_TOP, height - PANEL_HEIGHT - PANEL_BOTTOM);
+    // Outside an ImGui frame (a test's question) at the scale of a plain display.
+    const float scale = ImGui::GetCurrentContext() ? panel::scale() : 1.0f;
+    const float panelWidth = PANEL_WIDTH * scale;
+    const float panelHeight = PANEL_HEIGHT * scale;
+    const float right = std::max(0.0f, width - panelWidth - PANEL_MARGIN * scale);
+    const float bottom = std::max(PANEL_TOP, height - panelHeight - PANEL_BOTTOM);
     std::array<float, 2> best{right, PANEL_TOP};
-    int least = coveredCells(coverage, best[0], best[1]);
+    int least = coveredCells(coverage, best[0], best[1], panelWidth, panelHeight);
     // From the top right, so that of equal places the first one found stays; the lowest and
     // the leftmost places are always among them.
     for (float y = PANEL_TOP; y < bottom + CELL; y += CELL) {
         y = std::min(y, bottom);
         for (float x = right; x > -CELL; x -= CELL) {
             x = std::max(x, 0.0f);
-            const int covered = coveredCells(coverage, x, y);
+            const int covered = coveredCells(coverage, x, y, panelWidth, panelHeight);
             if (covered < least) {
                 least = covered;
                 best = {x, y};
@@ -313,11 +327,15 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
         ImGui::ClosePopupToLevel(0, true);
     }
     const ImVec2 display = ImGui::GetIO().DisplaySize;
+    // The top stays below the overlay's frame-rate line, which does not scale.
+    const float scale = panel::scale();
     const std::array<float, 2> first =
-        firstPlace ? *firstPlace
-                   : std::array<float, 2>{display.x - PANEL_WIDTH - PANEL_MARGIN, PANEL_TOP};
+        firstPlace
+            ? *firstPlace
+            : std::array<float, 2>{display.x - (PANEL_WIDTH + PANEL_MARGIN) * scale, PANEL_TOP};
     ImGui::SetNextWindowPos(ImVec2(first[0], first[1]), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH, PANEL_HEIGHT), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH * scale, PANEL_HEIGHT * scale),
+                             ImGuiCond_FirstUseEver);
     // The window itself never scrolls, so that the tab bar and the reset buttons at its end stay
     // where they are: each tab's rows scroll in a region of their own below them.
     const bool open =
@@ -330,7 +348,7 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown,
         // The tabs a little closer than ImGui sets them, so that the Help tab fits beside them
         // at their full widths. The bar is laid out at its first item.
         ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing,
-                            ImVec2(TAB_SPACING, ImGui::GetStyle().ItemInnerSpacing.y));
+                            ImVec2(TAB_SPACING * scale, ImGui::GetStyle().ItemInnerSpacing.y));
         const bool knotsOpen = ImGui::BeginTabItem("Knots");
         ImGui::PopStyleVar();
         if (knotsOpen) {
@@ -450,6 +468,17 @@ void ParameterPanel::create() {
     io.ConfigWindowsMoveFromTitleBarOnly = true;
     ImGui::StyleColorsDark();
     GLFWwindow* const w = appState.window;
+    // On a display of high density (150 % on Windows, Xft.dpi 144 on X) the panel is made as
+    // large as the system's own text: the font is made at that size, so that it stays sharp,
+    // and the style's paddings, spacings and roundings grow with it. At scale 1 nothing
+    // differs from ImGui's own.
+    const float scale = contentScale(w);
+    if (scale != 1.0f) {
+        ImFontConfig font;
+        font.SizePixels = panel::BASE_FONT_SIZE * scale;
+        io.Fonts->AddFontDefault(&font);
+        ImGui::GetStyle().ScaleAllSizes(scale);
+    }
     programCallbacks = installedCallbacks(w);
     ImGui_ImplGlfw_InitForOpenGL(w, true);
     // In front of the backend's: it records every press for its next frame, and no frame runs
@@ -465,10 +494,15 @@ void ParameterPanel::create() {
 }
 
 AppliedChanges ParameterPanel::update() {
-    // This frame's input change first: it may hide the panel (P) before the frame begins.
+    // This frame's input first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
         appState.showLightMarker = false; // the Light tab is not open when the panel is not
+        // Events bypass the queue until the panel shows again: what it knew of the pointer and
+        // the buttons goes stale.
+        if (panelInput.empty()) {
+            panelInput.forgetMouse();
+        }
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
             glfwSetCursor(appState.window, nullptr);

@@ -17,6 +17,12 @@ std::string FileResult::errorText() const {
         // strerror's "Resource temporarily unavailable" tells a user nothing here.
         return "The FIFO or device did not take the bytes at once";
     }
+    if (failedStep == Step::DeviceName) {
+        return "Windows reserves this name for a device";
+    }
+    if (failedStep == Step::NameEnd) {
+        return "Windows does not keep a dot or space at the end of a name";
+    }
     return systemErrorText(errorNumber);
 }
 
@@ -26,6 +32,10 @@ const char* FileResult::stepName(Step step) {
         return "none";
     case Step::Arguments:
         return "check the arguments";
+    case Step::DeviceName:
+        return "check the name";
+    case Step::NameEnd:
+        return "check the name's end";
     case Step::FollowLinks:
         return "follow links";
     case Step::OpenFolder:

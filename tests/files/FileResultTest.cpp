@@ -20,6 +20,8 @@ TEST(FileResultTest, EachStepHasItsOwnWords) {
     } steps[] = {
         {Step::None, "none"},
         {Step::Arguments, "check the arguments"},
+        {Step::DeviceName, "check the name"},
+        {Step::NameEnd, "check the name's end"},
         {Step::FollowLinks, "follow links"},
         {Step::OpenFolder, "open the folder"},
         {Step::Open, "open"},

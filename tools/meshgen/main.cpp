@@ -1,4 +1,5 @@
 #include "meshgen/CommandLine.h"
+#include <trefoilknots/files/ConsoleOutput.h>
 #include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
@@ -10,6 +11,8 @@
 using namespace trefoil;
 
 int main(int argc, char** argv) {
+    // File names are printed as given, in UTF-8.
+    ConsoleOutput::useUtf8();
     // A FIFO's reader is waited for, as `cat` waits: nothing else runs here meanwhile.
     // Over `ulimit -f` a write then fails with a reason instead of killing us half-way.
     SafeFileWriter::ignoreFileSizeSignal();

@@ -109,7 +109,7 @@ bool beginTable(const char* id, int valueColumns) {
     if (!ImGui::BeginTable(id, valueColumns + 1, ImGuiTableFlags_SizingStretchSame)) {
         return false;
     }
-    ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, LABEL_COLUMN_WIDTH);
+    ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, LABEL_COLUMN_WIDTH * scale());
     return true;
 }
 

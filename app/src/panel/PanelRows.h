@@ -30,6 +30,14 @@ constexpr float RADIUS_SLIDER_MIN = 0.05f;
 constexpr float RADIUS_SLIDER_MAX = 3.0f;
 constexpr float TUBE_RADIUS_SLIDER_MAX = 1.0f;
 
+// The panel's font size at a content scale of 1 (ImGui's own font), and the scale of the panel
+// now: the font is made at create time for the window's content scale, so every size of the
+// panel follows from it, and a context without that font (a test's) lays out at scale 1.
+constexpr float BASE_FONT_SIZE = 13;
+inline float scale() {
+    return ImGui::GetFontSize() / BASE_FONT_SIZE;
+}
+
 // Shows `text` (none when null) while the pointer rests on the last item.
 void tooltip(const char* text);
 

@@ -4,6 +4,7 @@
 #include "OwnedHandle.h"
 #include "Utf16.h"
 #include "WindowsError.h"
+#include "WindowsFileName.h"
 
 #include <algorithm>
 #include <atomic>
@@ -304,6 +305,10 @@ FileResult SafeFileWriter::write(const char* path, const ByteProducer& content, 
     const std::size_t separator = target.find_last_of(L"\\/");
     if (separator != std::wstring::npos && separator + 1 == target.size()) {
         return FileResult(Step::Arguments, EISDIR);
+    }
+    // Before any open: opening a device name would open the device.
+    if (const FileResult name = WindowsFileName::check(target); !name) {
+        return name;
     }
     // Past the old length limit the folder's new file and the replacing rename need the long
     // form, as the open does.

@@ -17,9 +17,10 @@ reset_tab="1428 64"
 type_into() {
     ctrl_click "$1" "$2"
     xdotool type --delay 60 "$3"
-    # Pressed and released at once: the panel still sees the press in a frame of its own.
+    # Pressed and released at once: the panel still sees the press in a frame of its own. It
+    # takes one key change a frame: a frame for each press and release typed, and a few more.
     xdotool key Return
-    frames 3
+    frames $((2 * ${#3} + 4))
     park_pointer
 }
 

@@ -88,8 +88,9 @@ TEST_F(SafeFileWriterTest, KeepsWhatTheTargetWas) {
     EXPECT_EQ(TestFolder::readFile(first), fresh);
     EXPECT_EQ(TestFolder::readFile(second), fresh);
 
-    // The null device takes the bytes where it is, as /dev/null does.
-    EXPECT_TRUE(SafeFileWriter::write("NUL", fresh.data(), fresh.size()));
+    // The null device, named in the device namespace, takes the bytes where it is, as
+    // /dev/null does; as a plain name it is refused (WindowsFileNameTest).
+    EXPECT_TRUE(SafeFileWriter::write("\\\\.\\NUL", fresh.data(), fresh.size()));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"first.png", L"hidden.png", L"second.png"}));
 }
 

@@ -14,7 +14,8 @@ public:
     // Success leaves the empty file (mode 0666 & ~umask on POSIX) for the caller to fill, for
     // instance through SafeFileWriter, or to remove. Failures: Arguments (a null or empty
     // path, EINVAL), Open (EEXIST for a name that is taken, ENOENT for a missing folder, EACCES
-    // and so on), Close. Paths are UTF-8 on Windows.
+    // and so on), Close. Paths are UTF-8 on Windows, where device names and names ending in a
+    // dot or a space are refused as SafeFileWriter refuses them (DeviceName, NameEnd).
     static FileResult create(const char* path);
 };
 

@@ -86,7 +86,12 @@ namespace trefoil {
 //   file's hidden, system, archive and not-indexed attributes and its creation time, and then
 //   renamed over the target (MoveFileExW, replacing, written through). The new file takes the
 //   folder's inherited permissions. A failure removes it; a kill while writing leaves it behind.
-// - A file with more than one name, a device (NUL) or a pipe: written in place; a disk file
+// - A name Windows keeps for a device, in any folder, case and with any extension (CON, PRN,
+//   AUX, NUL, COM0-9, LPT0-9: "aux.stl", "C:\\work\\nul.ply"), and a name ending in a dot or a
+//   space: refused before anything is opened (DeviceName, NameEnd, error 0), because the bytes
+//   would go to the device, or to a file of another name. A device is written through its
+//   device path (as C strings: "\\\\.\\NUL", "\\\\.\\COM1"), which is not checked.
+// - A file with more than one name, a device or a pipe: written in place; a disk file
 //   first grows to the new size, the new part written with zeros so that it is allocated for
 //   real (Reserve on a full disk, cut back to the old size, the old bytes kept). A pipe is refused
 //   without waiting (Wait, EAGAIN), as its writes cannot be kept from waiting, unless the
