@@ -28,6 +28,7 @@ fuzzers=(
     "text_descriptor   tests/text/text_descriptor_fuzzer          tests/text/text_fuzz_seeds  -max_len=4096"
     "meshgen_cli       tests/tools/meshgen/meshgen_cli_fuzzer     dir:tests/tools/meshgen/meshgen-cli-seeds  -timeout=30,-max_len=512"
     "mesh_writers      tests/meshwriters/mesh_writers_fuzzer      -                           -timeout=30,-max_len=2048"
+    "lesson            tests/app/lesson_fuzzer                    dir:tests/app/lesson-seeds  -max_len=8192"
 )
 
 build="$out/sanitize"

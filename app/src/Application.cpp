@@ -1,6 +1,7 @@
 #include <trefoilknots/app/Application.h>
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/FileDrop.h>
 #include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/Input.h>
 #include <trefoilknots/app/ParameterPanel.h>
@@ -148,6 +149,7 @@ int runApplication(int argc, char** argv) {
     glfwSetKeyCallback(appState.window, onKey);
     glfwSetMouseButtonCallback(appState.window, onMouseButton);
     glfwSetCursorPosCallback(appState.window, onCursorPos);
+    glfwSetDropCallback(appState.window, onDrop);
     glfwSetScrollCallback(appState.window, onScroll);
 
     appState.gridTexture = createTextureFromPng(gridFile.c_str(), true);

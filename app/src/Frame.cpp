@@ -2,6 +2,7 @@
 
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/InfoOverlay.h>
+#include <trefoilknots/app/Notice.h>
 #include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
@@ -20,6 +21,7 @@ void drawFrame() {
     drawScene();
     drawInfoText();
     takeRequestedScreenshot();
+    drawNotice();
     parameterPanel.render();
     glfwSwapBuffers(appState.window);
 }

@@ -24,6 +24,9 @@ void onKey(GLFWwindow* window, int key, int /*scancode*/, int action, int /*mods
     }
     switch (key) {
     case GLFW_KEY_ESCAPE:
+        if (parameterPanel.ownsEscape()) {
+            break; // it closes the panel's drop-down, which a user opened by mistake
+        }
         // Released first, so that no frame is drawn with deleted buffers: the loop ends after
         // this poll.
         releaseGlObjects();

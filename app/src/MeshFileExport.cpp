@@ -2,6 +2,8 @@
 
 #include <trefoilknots/app/AppState.h>
 
+#include <optional>
+
 namespace trefoil {
 
 const char* exportedMeshName(ExportMesh mesh) {
@@ -16,9 +18,23 @@ MeshWriteOptions exportWriteOptions(ExportMesh mesh) {
     return options;
 }
 
+const char* meshFormatName(MeshFormat format) {
+    constexpr const char* NAMES[4] = {"OBJ", "PLY", "STL", "GLB"};
+    return NAMES[static_cast<int>(format)];
+}
+
 std::string exportMesh(ExportMesh which, MeshFormat format, const std::string& path) {
     if (path.empty()) {
         return "Could not write: no file name";
+    }
+    // As meshgen, the name says what the file is: a glTF binary never lands in mismatch.stl.
+    const std::optional<MeshFormat> named = formatFromFileName(path);
+    if (!named) {
+        return "Could not write " + path + ": the extension must be " + meshFormatExtensions();
+    }
+    if (*named != format) {
+        return "Could not write " + path + ": the name says " + meshFormatName(*named) +
+               ", the format chosen is " + meshFormatName(format);
     }
     const MeshView mesh = which == ExportMesh::FlatKnot     ? MeshView::of(flatKnot)
                           : which == ExportMesh::SmoothKnot ? MeshView::of(smoothKnot)

@@ -3,7 +3,9 @@
 #include "PanelInputQueue.h"
 #include "panel/CameraTab.h"
 #include "panel/ExportTab.h"
+#include "panel/HelpTab.h"
 #include "panel/KnotsTab.h"
+#include "panel/LessonRows.h"
 #include "panel/LightTab.h"
 #include "panel/MaterialTab.h"
 #include "panel/PanelRows.h"
@@ -15,14 +17,18 @@
 #include "panel/TubeTab.h"
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/FileDrop.h>
 
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
+#include <vector>
 
 namespace trefoil {
 
@@ -33,7 +39,12 @@ namespace {
 constexpr float PANEL_WIDTH = 470;
 constexpr float PANEL_HEIGHT = 310;
 constexpr float PANEL_MARGIN = 8;
-constexpr float PANEL_TOP = 28; // below the frame-rate line
+constexpr float PANEL_TOP = 28;    // below the frame-rate line
+constexpr float PANEL_BOTTOM = 24; // above the help line
+constexpr float TAB_SPACING = 2;   // between the tabs of the panel's tab bar
+// The overlay's lines of the smooth knot's values at the top left.
+constexpr float OVERLAY_WIDTH = 230;
+constexpr float OVERLAY_HEIGHT = 165;
 
 // The program's callbacks, which the backend calls from its own, and the backend's, which see
 // an event only while the panel is shown. A release always reaches the backend, so that it does
@@ -93,7 +104,8 @@ void routeCursorPos(GLFWwindow* w, double x, double y) {
 
 // While the panel is shown every event waits in the queue, which each frame empties up to a
 // second change of one key or button, and so does any event that comes while earlier ones still
-// wait, so that none overtakes them; they are routed when handed on. Otherwise they are routed at once.
+// wait, so that none overtakes them; they are routed when handed on. Otherwise they are routed at
+// once.
 PanelInputQueue panelInput;
 const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll,
                                    routeCursorPos};
@@ -208,6 +220,67 @@ void keepInside(const ImVec2& display) {
     p.display = display;
 }
 
+// A tab's rows, in the rest of the window below the tab bar, scrolled there by the wheel or the
+// scroll bar.
+template <typename Rows> void scrolledRows(Rows rows) {
+    if (ImGui::BeginChild("rows")) {
+        rows();
+    }
+    ImGui::EndChild();
+}
+
+bool anyPopupOpen() {
+    return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup);
+}
+
+constexpr float CELL = 10; // the grid of both the places and the cells counted
+
+// The cells of the display that hold a knot, row by row; the display rounded up to whole cells.
+struct Coverage {
+    int columns = 0;
+    int rows = 0;
+    std::vector<int> sums; // cells held in [0, column) x [0, row), (columns + 1) x (rows + 1)
+    int held(int c0, int r0, int c1, int r1) const {
+        const auto at = [&](int c, int r) {
+            return sums[static_cast<std::size_t>(r) * (columns + 1) + c];
+        };
+        return at(c1, r1) - at(c0, r1) - at(c1, r0) + at(c0, r0);
+    }
+};
+
+Coverage coverageOf(float width, float height, const std::vector<ScreenPoint>& points) {
+    Coverage c;
+    c.columns = static_cast<int>(std::ceil(width / CELL));
+    c.rows = static_cast<int>(std::ceil(height / CELL));
+    std::vector<char> cells(static_cast<std::size_t>(c.columns) * c.rows, 0);
+    for (const ScreenPoint& p : points) {
+        if (p[0] >= 0 && p[1] >= 0 && p[0] < width && p[1] < height) {
+            cells[static_cast<std::size_t>(p[1] / CELL) * c.columns +
+                  static_cast<std::size_t>(p[0] / CELL)] = 1;
+        }
+    }
+    c.sums.assign(static_cast<std::size_t>(c.columns + 1) * (c.rows + 1), 0);
+    for (int r = 0; r < c.rows; ++r) {
+        for (int col = 0; col < c.columns; ++col) {
+            c.sums[static_cast<std::size_t>(r + 1) * (c.columns + 1) + col + 1] =
+                cells[static_cast<std::size_t>(r) * c.columns + col] +
+                c.sums[static_cast<std::size_t>(r) * (c.columns + 1) + col + 1] +
+                c.sums[static_cast<std::size_t>(r + 1) * (c.columns + 1) + col] -
+                c.sums[static_cast<std::size_t>(r) * (c.columns + 1) + col];
+        }
+    }
+    return c;
+}
+
+// The cells a panel at x, y lies over, clipped to the display.
+int coveredCells(const Coverage& c, float x, float y, float width, float height) {
+    const auto column = [&](float at) {
+        return std::clamp(static_cast<int>(at / CELL), 0, c.columns);
+    };
+    const auto row = [&](float at) { return std::clamp(static_cast<int>(at / CELL), 0, c.rows); };
+    return c.held(column(x), row(y), column(x + width), row(y + height));
+}
+
 // The window's content scale (the larger of its two), at least 1: below it, text would be
 // smaller than ImGui's smallest legible size. A scale taken when the panel is first shown.
 float contentScale(GLFWwindow* window) {
@@ -219,41 +292,94 @@ float contentScale(GLFWwindow* window) {
 
 } // namespace
 
-void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
+std::array<float, 2> ParameterPanel::leastCoveringPlace(float width, float height,
+                                                        const std::vector<ScreenPoint>& knots) {
+    const Coverage coverage = coverageOf(width, height, knots);
+    // Outside an ImGui frame (a test's question) at the scale of a plain display.
+    const float scale = ImGui::GetCurrentContext() ? panel::scale() : 1.0f;
+    const float panelWidth = PANEL_WIDTH * scale;
+    const float panelHeight = PANEL_HEIGHT * scale;
+    const float right = std::max(0.0f, width - panelWidth - PANEL_MARGIN * scale);
+    const float bottom = std::max(PANEL_TOP, height - panelHeight - PANEL_BOTTOM);
+    std::array<float, 2> best{right, PANEL_TOP};
+    int least = coveredCells(coverage, best[0], best[1], panelWidth, panelHeight);
+    // From the top right, so that of equal places the first one found stays; the lowest and
+    // the leftmost places are always among them.
+    for (float y = PANEL_TOP; y < bottom + CELL; y += CELL) {
+        y = std::min(y, bottom);
+        for (float x = right; x > -CELL; x -= CELL) {
+            x = std::max(x, 0.0f);
+            const int covered = coveredCells(coverage, x, y, panelWidth, panelHeight);
+            if (covered < least) {
+                least = covered;
+                best = {x, y};
+            }
+        }
+    }
+    return best;
+}
+
+void ParameterPanel::layOut(PanelSettings& s, bool& shown,
+                            std::optional<std::array<float, 2>> firstPlace) {
+    // ImGui closes a drop-down on Esc only with keyboard navigation, which would also take the
+    // arrows, Space and Enter from the scene: the panel closes it itself.
+    if (anyPopupOpen() && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape), false)) {
+        ImGui::ClosePopupToLevel(0, true);
+    }
     const ImVec2 display = ImGui::GetIO().DisplaySize;
     // The top stays below the overlay's frame-rate line, which does not scale.
     const float scale = panel::scale();
-    ImGui::SetNextWindowPos(ImVec2(display.x - (PANEL_WIDTH + PANEL_MARGIN) * scale, PANEL_TOP),
-                            ImGuiCond_FirstUseEver);
+    const std::array<float, 2> first =
+        firstPlace
+            ? *firstPlace
+            : std::array<float, 2>{display.x - (PANEL_WIDTH + PANEL_MARGIN) * scale, PANEL_TOP};
+    ImGui::SetNextWindowPos(ImVec2(first[0], first[1]), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH * scale, PANEL_HEIGHT * scale),
                              ImGuiCond_FirstUseEver);
-    const bool open = ImGui::Begin("Parameters (P)", &shown);
+    // The window itself never scrolls, so that the tab bar and the reset buttons at its end stay
+    // where they are: each tab's rows scroll in a region of their own below them.
+    const bool open =
+        ImGui::Begin("Parameters (P)", &shown,
+                     ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse);
     keepInside(display);
     if (open && ImGui::BeginTabBar("groups")) {
         // Which tab the reset button at the tab bar's end resets: the one open this frame.
-        void (PanelSettings::*reset)() = nullptr;
-        if (ImGui::BeginTabItem("Knots")) {
-            reset = &PanelSettings::resetKnots;
-            panel::knotsTab(s);
+        void (*reset)(PanelSettings&) = nullptr;
+        // The tabs a little closer than ImGui sets them, so that the Help tab fits beside them
+        // at their full widths. The bar is laid out at its first item.
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemInnerSpacing,
+                            ImVec2(TAB_SPACING * scale, ImGui::GetStyle().ItemInnerSpacing.y));
+        const bool knotsOpen = ImGui::BeginTabItem("Knots");
+        ImGui::PopStyleVar();
+        if (knotsOpen) {
+            reset = [](PanelSettings& p) { p.resetKnots(); };
+            scrolledRows([&] { panel::knotsTab(s); });
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Torus")) {
-            reset = &PanelSettings::resetTorus;
-            panel::torusTab(s.torus);
+            reset = [](PanelSettings& p) { p.resetTorus(); };
+            scrolledRows([&] { panel::torusTab(s.torus); });
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Scene")) {
-            reset = &PanelSettings::resetScene;
-            panel::sceneTab(s.scene);
+            reset = [](PanelSettings& p) {
+                p.resetScene();
+                restoreGridTexture();
+            };
+            scrolledRows([&] {
+                panel::sceneTab(s.scene);
+                panel::lessonRows(s);
+            });
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Export")) {
-            panel::exportTab();
+            reset = [](PanelSettings&) { panel::resetExportTab(); };
+            scrolledRows([&] { panel::exportTab(); });
             ImGui::EndTabItem();
         }
         if (ImGui::BeginTabItem("Tube")) {
-            reset = &PanelSettings::resetTubeViews;
-            panel::tubeTab(s.scene.views);
+            reset = [](PanelSettings& p) { p.resetTubeViews(); };
+            scrolledRows([&] { panel::tubeTab(s.scene.views); });
             ImGui::EndTabItem();
         }
         s.lightTabOpen = false;
@@ -262,48 +388,55 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
         if (ImGui::BeginTabItem("Look")) {
             if (ImGui::BeginTabBar("lighting")) {
                 if (ImGui::BeginTabItem("Light")) {
-                    reset = &PanelSettings::resetLight;
+                    reset = [](PanelSettings& p) { p.resetLight(); };
                     s.lightTabOpen = true;
-                    panel::lightTab(s.lighting);
+                    scrolledRows([&] { panel::lightTab(s.lighting); });
                     ImGui::EndTabItem();
                 }
                 if (ImGui::BeginTabItem("Material")) {
-                    reset = &PanelSettings::resetMaterials;
-                    panel::materialTab(s.lighting);
+                    reset = [](PanelSettings& p) { p.resetMaterials(); };
+                    scrolledRows([&] { panel::materialTab(s.lighting); });
                     ImGui::EndTabItem();
                 }
                 if (ImGui::BeginTabItem("Shading")) {
-                    reset = &PanelSettings::resetShading;
-                    panel::shadingTab(s.lighting);
+                    reset = [](PanelSettings& p) { p.resetShading(); };
+                    scrolledRows([&] { panel::shadingTab(s.lighting); });
                     ImGui::EndTabItem();
                 }
                 if (ImGui::BeginTabItem("Texture")) {
-                    reset = &PanelSettings::resetTexture;
-                    panel::textureTab(s.texture);
+                    reset = [](PanelSettings& p) { p.resetTexture(); };
+                    scrolledRows([&] { panel::textureTab(s.texture); });
                     ImGui::EndTabItem();
                 }
                 if (ImGui::BeginTabItem("Camera")) {
-                    reset = &PanelSettings::resetCamera;
-                    panel::cameraTab(s.camera);
+                    reset = [](PanelSettings& p) { p.resetCamera(); };
+                    scrolledRows([&] { panel::cameraTab(s.camera); });
                     ImGui::EndTabItem();
                 }
                 if (ImGui::BeginTabItem("Shader")) {
-                    panel::shaderTab(s);
+                    scrolledRows([&] { panel::shaderTab(s); });
                     ImGui::EndTabItem();
                 }
                 ImGui::EndTabBar();
             }
             ImGui::EndTabItem();
         }
-        // At the end of the tab bar, so that they are there whatever the tab has scrolled to.
+        // At the end of the tab bar, which stays put whatever the rows have scrolled to.
         if (ImGui::TabItemButton("Reset view", ImGuiTabItemFlags_Trailing)) {
             s.resetView();
         }
         panel::tooltip("Back to the starting turn and distance of the scene; the rest stays.");
         if (ImGui::TabItemButton("Reset tab", ImGuiTabItemFlags_Trailing) && reset) {
-            (s.*reset)();
+            reset(s);
         }
         panel::tooltip("Back to the starting values of this tab's rows.");
+        // Last, where a first-time user looks for it, and the buttons stay where they were.
+        const bool helpOpen = ImGui::BeginTabItem("?", nullptr, ImGuiTabItemFlags_Trailing);
+        panel::tooltip("Help: every key and mouse control, and what it does.");
+        if (helpOpen) {
+            scrolledRows([] { panel::helpTab(); }); // nothing to reset
+            ImGui::EndTabItem();
+        }
         ImGui::EndTabBar();
     }
     ImGui::End();
@@ -319,6 +452,10 @@ bool ParameterPanel::wantsMouse() const {
 
 bool ParameterPanel::wantsKeyboard() const {
     return shown && created && ImGui::GetIO().WantTextInput;
+}
+
+bool ParameterPanel::ownsEscape() const {
+    return shown && created && (ImGui::GetIO().WantTextInput || anyPopupOpen());
 }
 
 void ParameterPanel::create() {
@@ -383,7 +520,21 @@ AppliedChanges ParameterPanel::update() {
     frameStarted = true;
 
     PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
-    layOut(settings, shown);
+    std::optional<std::array<float, 2>> firstPlace;
+    if (!placedOnce) {
+        // Where it hides the least of the knots as they lie when it first shows.
+        const ImVec2 display = ImGui::GetIO().DisplaySize;
+        std::vector<ScreenPoint> covered = knotScreenPoints();
+        // The overlay's lines at the top left count as much as the knots.
+        for (float y = CELL / 2; y < OVERLAY_HEIGHT; y += CELL) {
+            for (float x = CELL / 2; x < OVERLAY_WIDTH; x += CELL) {
+                covered.push_back({x, y});
+            }
+        }
+        firstPlace = leastCoveringPlace(display.x, display.y, covered);
+        placedOnce = true;
+    }
+    layOut(settings, shown, firstPlace);
     return settings.applyTo(flatKnot, smoothKnot, torus, appState);
 }
 
@@ -412,6 +563,7 @@ void ParameterPanel::shutdown() {
     created = false;
     shown = false;
     drawnLastFrame = false;
+    placedOnce = false;
     placement = Placement();
     panelInput.clear();
 }

@@ -23,17 +23,24 @@ std::string joined(const char* a, const char* b, const char* c) {
     return std::string(a) + b + c;
 }
 
+// A program's own sources, as the program was built with them.
+Sources ownSources(ScenePrograms::Kind kind) {
+    Sources s;
+    s.known = true;
+    if (kind == ScenePrograms::Kind::BuiltIn) {
+        s.vertex = SCENE_VERTEX_SHADER;
+        s.fragment = SCENE_FRAGMENT_SHADER;
+    } else {
+        s.vertex = joined(LESSON_VERSION_LINE, LESSON_COMMON, LESSON_VERTEX_BODY);
+        s.fragment = joined(LESSON_VERSION_LINE, LESSON_COMMON, LESSON_FRAGMENT_BODY);
+    }
+    return s;
+}
+
 Sources& sourcesOf(ScenePrograms::Kind kind) {
     Sources& s = kind == ScenePrograms::Kind::BuiltIn ? builtInSources : lessonSources;
     if (!s.known) {
-        s.known = true;
-        if (kind == ScenePrograms::Kind::BuiltIn) {
-            s.vertex = SCENE_VERTEX_SHADER;
-            s.fragment = SCENE_FRAGMENT_SHADER;
-        } else {
-            s.vertex = joined(LESSON_VERSION_LINE, LESSON_COMMON, LESSON_VERTEX_BODY);
-            s.fragment = joined(LESSON_VERSION_LINE, LESSON_COMMON, LESSON_FRAGMENT_BODY);
-        }
+        s = ownSources(kind);
     }
     return s;
 }
@@ -154,6 +161,12 @@ bool ScenePrograms::revert(Kind kind, std::string& log) {
     const std::string vertex = vertexSource(kind);
     const std::string fragment = fragmentSource(kind);
     return replace(kind, vertex.c_str(), fragment.c_str(), log);
+}
+
+bool ScenePrograms::edited(Kind kind) {
+    const Sources& now = sourcesOf(kind);
+    const Sources own = ownSources(kind);
+    return now.vertex != own.vertex || now.fragment != own.fragment;
 }
 
 const std::string& ScenePrograms::lastLog() {

@@ -326,6 +326,54 @@ void applyFillMode(int mode) {
     }
 }
 
+std::vector<ScreenPoint> knotScreenPoints() {
+    const AppState& s = appState;
+    Matrix4 view;
+    view.translate(0, 0, -s.viewDistance);
+    Matrix4 rotation;
+    rotation.rotateY(s.modelAngleY);
+    rotation.rotateX(s.modelAngleX);
+    const float offsets[3] = {-PLACE_OFFSET, 0, PLACE_OFFSET};
+    const TrefoilKnot* knots[3] = {&flatKnot, &smoothKnot, &smoothKnot};
+    const float width = static_cast<float>(s.windowWidth);
+    const float height = static_cast<float>(s.windowHeight);
+    std::vector<ScreenPoint> points;
+    for (int place = 0; place < 3; ++place) {
+        Matrix4 model = rotation;
+        model.translate(offsets[place], 0, 0);
+        // The scene's own projection, whichever the camera has.
+        const Matrix4 m = projectionMatrix * view * model;
+        const TrefoilKnot& knot = *knots[place];
+        const float* v = knot.getVertices();
+        const unsigned int* index = knot.getIndices();
+        // A point of the mesh in clip space, then on the screen.
+        const auto add = [&](float x, float y, float z) {
+            const float cx = m[0] * x + m[4] * y + m[8] * z + m[12];
+            const float cy = m[1] * x + m[5] * y + m[9] * z + m[13];
+            const float cw = m[3] * x + m[7] * y + m[11] * z + m[15];
+            if (cw > 0) {
+                points.push_back({(cx / cw + 1) * 0.5f * width, (1 - cy / cw) * 0.5f * height});
+            }
+        };
+        for (unsigned int t = 0; t + 2 < knot.getIndexCount(); t += 3) {
+            const float* a = v + 3 * index[t];
+            const float* b = v + 3 * index[t + 1];
+            const float* c = v + 3 * index[t + 2];
+            for (const float* p : {a, b, c}) {
+                add(p[0], p[1], p[2]);
+            }
+            const auto mid = [&](const float* p, const float* q) {
+                add((p[0] + q[0]) / 2, (p[1] + q[1]) / 2, (p[2] + q[2]) / 2);
+            };
+            mid(a, b);
+            mid(b, c);
+            mid(c, a);
+            add((a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3, (a[2] + b[2] + c[2]) / 3);
+        }
+    }
+    return points;
+}
+
 void drawScene() {
     const AppState& s = appState;
     const ScenePrograms::Kind kind = ScenePrograms::kindFor(s.lighting, s.texture);

@@ -1,6 +1,7 @@
 #include <trefoilknots/app/Screenshot.h>
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Notice.h>
 #include <trefoilknots/files/NewFile.h>
 #include <trefoilknots/image/Png.h>
 
@@ -84,6 +85,7 @@ void takeRequestedScreenshot() {
     const int height = appState.framebufferHeight;
     if (width <= 0 || height <= 0) {
         lastResult = "Failed to save a screenshot: the window has no pixels";
+        showNotice(lastResult, true);
         std::printf("[ERROR] %s\n", lastResult.c_str());
         std::fflush(stdout);
         return;
@@ -105,10 +107,13 @@ void takeRequestedScreenshot() {
     std::string fileName;
     std::string error;
     if (saveScreenshot("", width, height, pixels, fileName, error)) {
-        lastResult = "Saved a screenshot: " + fileName;
+        // The window has room for the name; the log and the panel give where it went.
+        showNotice("Saved a screenshot: " + fileName);
+        lastResult = "Saved a screenshot: " + fullPath(fileName);
         std::printf("%s\n", lastResult.c_str());
     } else {
         lastResult = "Failed to save a screenshot: " + error;
+        showNotice(lastResult, true);
         std::printf("[ERROR] %s\n", lastResult.c_str());
     }
     std::fflush(stdout);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -121,10 +122,41 @@ TEST(MeshFileExportTest, AFailureSaysWhy) {
     EXPECT_EQ(exportMesh(ExportMesh::SmoothKnot, MeshFormat::Obj, missing),
               "Could not write " + missing + ": open the folder: No such file or directory");
     EXPECT_EQ(exportMesh(ExportMesh::Torus, MeshFormat::Stl, ""), "Could not write: no file name");
-    EXPECT_EQ(exportMesh(ExportMesh::Torus, MeshFormat::Stl, folder.path().string())
-                  .rfind("Could not write " + folder.path().string() + ": ", 0),
+    // A folder where the file would go.
+    const std::filesystem::path taken = folder.path() / "taken.stl";
+    std::filesystem::create_directory(taken);
+    EXPECT_EQ(exportMesh(ExportMesh::Torus, MeshFormat::Stl, taken.string())
+                  .rfind("Could not write " + taken.string() + ": ", 0),
               0u);
+    EXPECT_EQ(TestFolder::entries(folder.path()).size(), 1u);
+}
+
+// The name's extension says what the file is, as for meshgen: a name that names another format
+// than the one chosen, or none, is refused before anything is written.
+TEST(MeshFileExportTest, ANameOfAnotherFormatIsRefused) {
+    TestFolder folder("export-mismatch");
+    struct Case {
+        const char* name;
+        MeshFormat format;
+        std::string said; // after "Could not write NAME: "
+    };
+    const Case cases[] = {
+        {"mismatch.stl", MeshFormat::Glb, "the name says STL, the format chosen is GLB"},
+        {"knot.OBJ", MeshFormat::Ply, "the name says OBJ, the format chosen is PLY"},
+        {"knot.glb", MeshFormat::Stl, "the name says GLB, the format chosen is STL"},
+        {"knot.ply", MeshFormat::Obj, "the name says PLY, the format chosen is OBJ"},
+        {"knot", MeshFormat::Obj, "the extension must be .obj, .ply, .stl or .glb"},
+        {"knot.stl.txt", MeshFormat::Stl, "the extension must be .obj, .ply, .stl or .glb"},
+    };
+    for (const Case& c : cases) {
+        const std::string path = (folder.path() / c.name).string();
+        EXPECT_EQ(exportMesh(ExportMesh::SmoothKnot, c.format, path),
+                  "Could not write " + path + ": " + c.said);
+    }
     EXPECT_TRUE(TestFolder::entries(folder.path()).empty());
+    // In any case, as meshgen takes it.
+    const std::string upper = (folder.path() / "KNOT.STL").string();
+    EXPECT_EQ(exportMesh(ExportMesh::SmoothKnot, MeshFormat::Stl, upper).rfind("Wrote ", 0), 0u);
 }
 
 } // namespace

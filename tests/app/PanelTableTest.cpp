@@ -8,7 +8,9 @@
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
+#include "app/src/panel/HelpTab.h"
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <filesystem>
 #include <functional>
@@ -126,6 +128,7 @@ public:
         io.DisplaySize = ImVec2(1500, 500);
         io.DeltaTime = 1.0f / 60;
         io.ConfigWindowsMoveFromTitleBarOnly = true; // as the program sets it
+        io.KeyMap[ImGuiKey_Escape] = ESCAPE;
         unsigned char* pixels = nullptr;
         int width = 0;
         int height = 0;
@@ -137,10 +140,14 @@ public:
     PanelSettings settings = startSettings();
     bool shown = true;
 
-    void frame(float x, float y, bool down) {
+    static constexpr int ESCAPE = 256; // where the key map puts Esc in KeysDown
+
+    void frame(float x, float y, bool down, float wheel = 0, bool escape = false) {
         ImGuiIO& io = ImGui::GetIO();
         io.MousePos = ImVec2(x, y);
         io.MouseDown[0] = down;
+        io.MouseWheel = wheel;
+        io.KeysDown[ESCAPE] = escape;
         ImGui::NewFrame();
         ParameterPanel::layOut(settings, shown);
         ImGui::EndFrame();
@@ -155,6 +162,17 @@ public:
         frame(x, y, false);
         frame(x, y, true);
         frame(x, y, false);
+        settle();
+    }
+    // Esc held for one frame with the pointer parked.
+    void escape() {
+        frame(700, 480, false, 0, true);
+        settle();
+    }
+    // The wheel turned over x, y: negative scrolls the rows up.
+    void scroll(float x, float y, float wheel) {
+        frame(x, y, false);
+        frame(x, y, false, wheel);
         settle();
     }
     void drag(float x0, float x1, float y) {
@@ -388,6 +406,52 @@ TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
     }
 }
 
+// Esc with a drop-down open closes it and changes no value, whichever combo it is; the panel
+// tells the program that Esc is its own only while it is open.
+TEST(PanelTableTest, EscClosesAnOpenDropDown) {
+    struct Combo {
+        float tab, x, y;
+    };
+    const Combo combos[] = {{SCENE_TAB, SINGLE, sceneRow(0)},
+                            {KNOTS_TAB, MIDDLE, knotRow(7)},
+                            {TORUS_TAB, SINGLE, torusRow(5)}};
+    for (const Combo& c : combos) {
+        SCOPED_TRACE(testing::Message() << c.tab << " " << c.y);
+        PanelDriver panel;
+        panel.click(c.tab, TAB_Y);
+        const PanelSettings before = panel.settings;
+        panel.click(c.x + 60, c.y);
+        ASSERT_TRUE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup));
+        panel.escape();
+        EXPECT_FALSE(ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopup));
+        EXPECT_TRUE(changedFields(before, panel.settings).empty());
+        EXPECT_TRUE(panel.shown);
+    }
+}
+
+// The rows scroll under the tab bar: scrolled down, the row under a place is another one, and
+// the tabs and the reset buttons are where they were and work.
+TEST(PanelTableTest, TabBarStaysWhileTheRowsScroll) {
+    constexpr float RESET_TAB = 1388;
+    PanelDriver panel;
+    panel.click(KNOTS_TAB, TAB_Y);
+    panel.scroll(LEFT + 50, knotRow(4), -3);
+    PanelSettings before = panel.settings;
+    panel.drag(LEFT + 30, LEFT + 110, knotRow(0));
+    const auto moved = changedFields(before, panel.settings);
+    ASSERT_EQ(moved.size(), 1u);
+    EXPECT_NE(moved.begin()->first, "flat.majorRadius") << "the rows did not scroll";
+    panel.click(RESET_TAB, TAB_Y);
+    EXPECT_EQ(fieldsOf(panel.settings), fieldsOf(startSettings()));
+
+    panel.click(TORUS_TAB, TAB_Y);
+    before = panel.settings;
+    panel.drag(SINGLE + 30, SINGLE + 110, torusRow(0));
+    const auto torus = changedFields(before, panel.settings);
+    ASSERT_EQ(torus.size(), 1u);
+    EXPECT_EQ(torus.begin()->first, "torus.majorRadius");
+}
+
 // The Look tab holds the lighting, texture and camera tabs in a tab bar of its own, below the
 // first; their rows lie one row lower than the Scene tab's.
 constexpr float LOOK_TAB = 1288, SUB_TAB_Y = 87, LOOK_ROW0 = 113;
@@ -615,6 +679,64 @@ TEST(PanelTableTest, ExportTabWritesTheChosenMeshInTheChosenFormat) {
     }
     EXPECT_EQ(TestFolder::entries(".").size(), 12u);
     std::filesystem::current_path(previous);
+}
+
+// Whether a tooltip shows after the pointer has rested at x, y for a few frames.
+bool tooltipAt(PanelDriver& panel, float x, float y) {
+    for (int i = 0; i < 3; ++i) {
+        panel.frame(x, y, false);
+    }
+    const ImGuiWindow* tip = ImGui::FindWindowByName("##Tooltip_00");
+    return tip && tip->Active;
+}
+
+// Resting on any row's name, in every tab, scrolled to the top and to the bottom, explains it;
+// so does resting on "link both". Away from the panel no tooltip shows.
+TEST(PanelTableTest, EveryRowHasATooltip) {
+    constexpr float LABEL_X = 1040, LAST_ROW_Y = 325, EXPORT_TAB = 1195;
+    struct Tab {
+        float tab, firstRow;
+        int rows;
+    };
+    const Tab tabs[] = {{KNOTS_TAB, KNOT_ROW0, 13},
+                        {TORUS_TAB, TORUS_ROW0, 9},
+                        {SCENE_TAB, SCENE_ROW0, 5},
+                        {EXPORT_TAB, SCENE_ROW0, 3},
+                        {TUBE_TAB, SCENE_ROW0, 6}};
+    for (const Tab& t : tabs) {
+        PanelDriver panel;
+        panel.click(t.tab, TAB_Y);
+        int seen = 0;
+        for (const bool scrolled : {false, true}) {
+            if (scrolled) {
+                panel.scroll(LABEL_X, t.firstRow, -20);
+            }
+            for (float y = t.firstRow; y <= LAST_ROW_Y && seen < t.rows; y += ROW) {
+                SCOPED_TRACE(testing::Message() << "tab " << t.tab << " y " << y << " scrolled "
+                                                << scrolled);
+                EXPECT_TRUE(tooltipAt(panel, LABEL_X, y));
+                seen += !scrolled;
+            }
+        }
+        EXPECT_FALSE(tooltipAt(panel, 700, 480));
+    }
+    PanelDriver panel;
+    panel.click(KNOTS_TAB, TAB_Y);
+    EXPECT_TRUE(tooltipAt(panel, 1060, 88)) << "link both";
+}
+
+// The Help tab names every key the program acts on and both drags, each once.
+TEST(PanelTableTest, HelpListsEveryControl) {
+    const std::vector<std::string> controls = {"left drag", "right drag", "Esc", "Space", "D",
+                                               "N",         "T",          "P",   "F12"};
+    for (const std::string& control : controls) {
+        int found = 0;
+        for (const panel::HelpRow& row : panel::helpRows()) {
+            found += control == row.input;
+            EXPECT_GT(std::string(row.effect).size(), 10u) << row.input;
+        }
+        EXPECT_EQ(found, 1) << control;
+    }
 }
 
 } // namespace

@@ -27,14 +27,18 @@ using namespace trefoil;
 
 namespace {
 
-// Window pixels, y up. The panel opens at the top right, 470 x 310, 28 below the top edge.
+// Window pixels, y up. The panel, 470 x 310, opens where it covers the least of the knots and
+// the overlay's lines: at the top, between the left and the middle knot, 28 below the top edge.
 struct Rect {
     int x0, y0, x1, y1;
 };
-constexpr Rect PANEL{1022, 500 - 338, 1492, 500 - 28};
-constexpr Rect BESIDE_PANEL{0, 0, 1020, 476}; // below the frame rate's line
-constexpr Rect BELOW_PANEL{1020, 0, 1500, 160};
+constexpr Rect PANEL{192, 500 - 338, 662, 500 - 28};
+constexpr Rect BESIDE_PANEL{664, 0, 1500, 476}; // below the frame rate's line
+constexpr Rect BELOW_PANEL{0, 0, 1500, 160};
+constexpr Rect LEFT_OF_PANEL{0, 0, 190, 476};
 constexpr Rect BELOW_RATE{0, 0, 1500, 476};
+// Where it opened before: at the top right, over two thirds of the textured knot.
+constexpr Rect TOP_RIGHT{1022, 500 - 338, 1492, 500 - 28};
 
 int differing(const Pixels& a, const Pixels& b, const Rect& r) {
     int count = 0;
@@ -105,6 +109,7 @@ TEST_F(ParameterPanelTest, HiddenPanelLeavesTheFramesAsTheyWere) {
         EXPECT_GT(differing(before, shown, PANEL), 40000);
         EXPECT_EQ(differing(before, shown, BESIDE_PANEL), 0);
         EXPECT_EQ(differing(before, shown, BELOW_PANEL), 0);
+        EXPECT_EQ(differing(before, shown, LEFT_OF_PANEL), 0);
         EXPECT_EQ(glState(), stateBefore);
 
         parameterPanel.toggle();
@@ -112,6 +117,52 @@ TEST_F(ParameterPanelTest, HiddenPanelLeavesTheFramesAsTheyWere) {
         EXPECT_EQ(differing(before, hidden, BELOW_RATE), 0);
         EXPECT_EQ(glState(), stateBefore);
     }
+}
+
+int knotPixels(const Pixels& frame, const Rect& r) {
+    return frame.litCount(r.x0, r.y0, r.x1, r.y1);
+}
+
+// The panel first shows where it hides the least of the knots (not the torus) as they lie then:
+// at the start less than at the top right, and none of the textured knot; turned and moved nearer,
+// the scene gives it another place, which again hides less than the top right would.
+TEST_F(ParameterPanelTest, PanelOpensWhereItCoversTheLeastOfTheKnots) {
+    // A white texture, so that the right knot shows as the grid's would.
+    GLuint white = 0;
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    const unsigned char texel[4] = {255, 255, 255, 255};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    appState.gridTexture = white;
+    appState.showTorus = false; // the knots alone, whose pixels are counted
+    const Pixels scene = frame();
+    parameterPanel.toggle();
+    frame();
+    const Pixels shown = frame();
+    EXPECT_GT(differing(scene, shown, PANEL), 40000);
+    EXPECT_EQ(differing(scene, shown, BESIDE_PANEL), 0);
+    EXPECT_LT(knotPixels(scene, PANEL), knotPixels(scene, TOP_RIGHT));
+    EXPECT_EQ(differing(scene, shown, {980, 0, 1500, 476}), 0) << "the textured knot is covered";
+    parameterPanel.shutdown();
+
+    // The middle knot near and to the left: the free room is at the right.
+    appState.viewDistance = 3;
+    appState.modelAngleY = 60;
+    const Pixels turned = frame();
+    const std::array<float, 2> place =
+        ParameterPanel::leastCoveringPlace(1500, 500, knotScreenPoints());
+    parameterPanel.toggle();
+    frame();
+    const Pixels turnedShown = frame();
+    const Rect at{static_cast<int>(place[0]), 500 - static_cast<int>(place[1]) - 310,
+                  static_cast<int>(place[0]) + 470, 500 - static_cast<int>(place[1])};
+    EXPECT_GT(differing(turned, turnedShown, at), 40000);
+    EXPECT_LE(knotPixels(turned, at), knotPixels(turned, TOP_RIGHT));
+    EXPECT_LE(knotPixels(turned, at), knotPixels(turned, PANEL));
+    appState.gridTexture = 0;
+    glDeleteTextures(1, &white);
 }
 
 // While shown, presses over the panel and keys for its text fields are the panel's; while

@@ -6,4 +6,7 @@ namespace trefoil::panel {
 // until it is typed), the Export button and the last export's result. ImGui frame only.
 void exportTab();
 
+// Back to the first mesh, format and name the tab offers, and no result shown.
+void resetExportTab();
+
 } // namespace trefoil::panel

@@ -48,11 +48,11 @@ void knotTable(PanelSettings& s, bool& linked) {
         ImGui::TableSetColumnIndex(column);
         ImGui::TableHeader(ImGui::TableGetColumnName(column));
     }
-    knotRow("major radius", RADIUS_TIP, s,
+    knotRow("major radius", KNOT_MAJOR_TIP, s,
             [](KnotSettings& k) { radiusSlider(k.majorRadius, RADIUS_SLIDER_MAX); });
-    knotRow("minor radius", RADIUS_TIP, s,
+    knotRow("minor radius", KNOT_MINOR_TIP, s,
             [](KnotSettings& k) { radiusSlider(k.minorRadius, RADIUS_SLIDER_MAX); });
-    knotRow("tube radius", RADIUS_TIP, s,
+    knotRow("tube radius", TUBE_RADIUS_TIP, s,
             [](KnotSettings& k) { radiusSlider(k.tubeRadius, TUBE_RADIUS_SLIDER_MAX); });
     knotRow("leaves", LEAVES_TIP, s,
             [](KnotSettings& k) { countSlider(k.leaves, KNOT_LEAVES_RANGE); });
@@ -60,7 +60,7 @@ void knotTable(PanelSettings& s, bool& linked) {
             [](KnotSettings& k) { countSlider(k.sectors, KNOT_SECTORS_RANGE); });
     knotRow("sides", SECTORS_TIP, s,
             [](KnotSettings& k) { countSlider(k.sides, KNOT_SIDES_RANGE); });
-    knotRow("smooth shading", nullptr, s,
+    knotRow("smooth shading", SMOOTH_TIP, s,
             [](KnotSettings& k) { ImGui::Checkbox("##smooth", &k.smooth); });
     knotRow("tube mode", TUBE_MODE_TIP, s,
             [](KnotSettings& k) { ImGui::Combo("##tube", &k.tubeMode, "Project\0Transform\0"); });

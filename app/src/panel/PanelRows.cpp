@@ -1,21 +1,40 @@
 #include "PanelRows.h"
 
 #include <cfloat>
+#include <vector>
 
 namespace trefoil::panel {
 
-const char* const TYPE_HINT = "Drag, or Ctrl+click to type a value: Enter takes it, Esc "
-                              "cancels.";
-const char* const RADIUS_TIP = "Drag, or Ctrl+click to type a value: Enter takes it, Esc "
-                               "cancels.\nAny finite value above 0 that leaves the mesh finite.";
+const char* const KNOT_MAJOR_TIP =
+    "Major radius: the radius of the large circle the knot's path winds along, the size of the "
+    "lobes.\n" TYPING_HINT;
+const char* const KNOT_MINOR_TIP =
+    "Minor radius: the radius of the small circle the path swings around as it goes along the "
+    "large one,\nand the height it rises and falls: how far the lobes reach in and "
+    "out.\n" TYPING_HINT;
+const char* const TUBE_RADIUS_TIP =
+    "Tube radius: the radius of the round cross-section swept along the path, the tube's "
+    "thickness.\nA tube thick next to the radii crosses itself.\n" TYPING_HINT;
+const char* const TORUS_MAJOR_TIP =
+    "Major radius: the distance from the torus's centre to the middle of its tube.\n" TYPING_HINT;
+const char* const TORUS_MINOR_TIP = "Minor radius: the radius of the torus's tube.\n" TYPING_HINT;
 const char* const SECTORS_TIP =
     "Sectors: how many rings are set along the path, the resolution along the tube.\n"
     "Sides: how many points each ring has, the resolution around the tube.\n"
     "Ctrl+click to type a value.";
+const char* const SMOOTH_TIP =
+    "Smooth: one normal per vertex, shared by the faces around it, so the light runs smoothly "
+    "over the tube.\nFlat: each face has its own corners and its own normal, so every face "
+    "shows.";
 const char* const UP_AXIS_TIP = "The axis the mesh's own Z axis is turned onto: the knot's lobes "
                                 "lie across it.\nOnly a turn of the mesh: no rebuild.";
-const char* const COUNTS_TIP = "Vertices stored, triangle indices (three per triangle) and "
-                               "triangles of the mesh as drawn now.";
+const char* const COUNTS_TIP =
+    "Vertices stored, triangle indices (three per triangle) and triangles of the mesh as drawn "
+    "now.\nA smooth mesh stores (sectors + 1) x (sides + 1) vertices, not sectors x sides: the "
+    "seam's copies.\nThe first ring is stored again at the tube's end, and the first point of "
+    "every ring again at the ring's end,\nwith the texture coordinate 1 instead of 0, so that "
+    "the texture wraps around once without a jump.\nA flat mesh stores each face's corners "
+    "apart, each with the face's normal.";
 
 namespace {
 
@@ -136,6 +155,15 @@ bool multilineText(const char* id, std::string& text, const ImVec2& size) {
                                      ImGuiInputTextFlags_CallbackResize |
                                          ImGuiInputTextFlags_AllowTabInput,
                                      resizeString, &text);
+}
+
+int growTextBuffer(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::vector<char>*>(data->UserData);
+        text->resize(static_cast<std::size_t>(data->BufSize));
+        data->Buf = text->data();
+    }
+    return 0;
 }
 
 // The combo counts from 0.

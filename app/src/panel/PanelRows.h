@@ -11,10 +11,17 @@
 // combos more than one tab shows. ImGui frame only; no GL.
 namespace trefoil::panel {
 
+// How to type into a slider or a drag field, the last line of their tooltips.
+#define TYPING_HINT "Drag, or Ctrl+click to type a value: Enter takes it, Esc cancels."
+
 // Tooltips shared by rows of several tabs.
-extern const char* const TYPE_HINT;
-extern const char* const RADIUS_TIP;
+extern const char* const KNOT_MAJOR_TIP;
+extern const char* const KNOT_MINOR_TIP;
+extern const char* const TUBE_RADIUS_TIP;
+extern const char* const TORUS_MAJOR_TIP;
+extern const char* const TORUS_MINOR_TIP;
 extern const char* const SECTORS_TIP;
+extern const char* const SMOOTH_TIP;
 extern const char* const UP_AXIS_TIP;
 extern const char* const COUNTS_TIP;
 
@@ -72,6 +79,11 @@ void colourEdit(const char* id, Vec4& colour);
 
 // A text field of several lines that grows with what is typed into it; true when it changed.
 bool multilineText(const char* id, std::string& text, const ImVec2& size);
+
+// An InputText callback (with ImGuiInputTextFlags_CallbackResize) that grows the
+// std::vector<char> given as its user data as the text outgrows it, so that a field holds a text
+// of any length.
+int growTextBuffer(ImGuiInputTextCallbackData* data);
 
 // The up axis, 1 X, 2 Y, 3 Z.
 void upAxisCombo(int& axis);

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A display of high density (Xft.dpi 144, a content scale of 1.5): the panel opens one and a half
-# times as large, with larger text, at the window's right edge; the scene and the overlay are
+# times as large, with larger text, where it covers the least of the knots; the scene and the overlay are
 # the same pixels as at scale 1. The resource is set as desktops set it, on the root window.
 source "$(dirname "$0")/lib.sh"
 
@@ -35,15 +35,15 @@ read -r pw ph px py <<<"$(box plain)"
 read -r dw dh dx dy <<<"$(box dense)"
 py=$((py + 24)) dy=$((dy + 24))
 echo "panel at scale 1: ${pw}x${ph} at ($px, $py); at 1.5: ${dw}x${dh} at ($dx, $dy)"
-# 470 x 310 at scale 1, 8 from the right edge; one and a half times that, within a few pixels
+# 470 x 310 at scale 1; one and a half times that, within a few pixels
 # (the frame of the window and its shadow do not scale).
 [ "$pw" -ge 460 ] && [ "$pw" -le 480 ] && [ "$ph" -ge 300 ] && [ "$ph" -le 320 ] ||
     fail "the panel at scale 1 is ${pw}x${ph}"
 [ $((dw * 100 / pw)) -ge 145 ] && [ $((dw * 100 / pw)) -le 155 ] &&
     [ $((dh * 100 / ph)) -ge 145 ] && [ $((dh * 100 / ph)) -le 155 ] ||
     fail "the panel at scale 1.5 is ${dw}x${dh}, not 1.5 times ${pw}x${ph}"
-[ $((1500 - dx - dw)) -ge 10 ] && [ $((1500 - dx - dw)) -le 14 ] ||
-    fail "the panel at scale 1.5 is not 12 from the right edge: at x $dx"
+[ "$dx" -ge 0 ] && [ $((dx + dw)) -le 1500 ] ||
+    fail "the panel at scale 1.5 is not inside the window: at x $dx, $dw wide"
 [ "$dy" -eq "$py" ] || fail "the panel's top moved from $py to $dy"
 # The text grows with it: the tab bar's labels are taller.
 row_plain="$(convert "$work/plain-panel.png" -crop "${pw}x40+${px}+$((py + 25))" +repage \

@@ -30,7 +30,7 @@ expect_scene_answers() {
 }
 
 start_in_own_folder
-xdotool key --window "$wid" p
+show_panel_first
 click $export_tab
 
 # A plain export first: the bytes every other export must deliver.

@@ -201,9 +201,13 @@ expect_same() {
 }
 
 # The parameter panel's tests. Regions of the 1500 x 500 window (WIDTHxHEIGHT+X+Y, y down). The
-# panel opens at the top right, 470 x 310 at (1022, 28); its tabs lie on y 64, its first row on
-# y 89 (106 under a header row), its rows 23 apart, its value columns start at x 1148 (left knot)
-# and 1320 (middle and right knots), each 164 wide.
+# panel opens where it covers the least of the knots and the overlay, at the top between the
+# left and the middle knot (first_panel), and
+# show_panel_first moves it by its title bar to the top right, 470 x 310 at (1022, 28), where
+# the tests use it: its tabs lie on y 64, its first row on y 89 (106 under a header row), its
+# rows 23 apart, its value columns start at x 1148 (left knot) and 1320 (middle and right
+# knots), each 164 wide.
+first_panel=470x310+192+28
 panel=470x310+1022+28
 left=400x300+50+100
 middle=400x300+550+100
@@ -211,6 +215,10 @@ overlay=230x165+0+0
 # Everything but the frame rate, which changes once a second: two rectangles.
 below_rate=1500x476+0+24
 beside_rate=1360x24+0+0
+# The bottom line: the help line at its left, a notice of what was written at its right.
+notice=500x20+1000+480
+above_notice=1500x456+0+24
+beside_notice=1000x20+0+480
 
 # expect_picture FILE SHOT WHAT: the PNG FILE holds the pixels of window shot SHOT, opaque.
 expect_picture() {
@@ -220,8 +228,10 @@ expect_picture() {
     local opaque
     opaque="$(identify -format %[opaque] "$work/picture.png")"
     [ "${opaque,,}" = true ] || fail "$3: not opaque"
-    # The window's shot is the one taken again while the window catches up.
-    expect_same picture "$2" "$below_rate" "$3"
+    # The window's shot is the one taken again while the window catches up. The bottom line's
+    # right part holds the notice of what was written, which no picture has.
+    expect_same picture "$2" "$above_notice" "$3"
+    expect_same picture "$2" "$beside_notice" "$3 (help line)"
     expect_same picture "$2" "$beside_rate" "$3 (top line)"
 }
 
@@ -274,6 +284,24 @@ ctrl_click() {
     # The panel takes one key or button change a frame, in order: Ctrl is down for the click.
     xdotool keydown ctrl click 1 keyup ctrl
     frames 4
+}
+
+# show_panel_first: P for the first time, then the panel dragged by its title bar from its first
+# place to the top right.
+show_panel_first() {
+    shot before-panel
+    xdotool key --window "$wid" p
+    shot first-place
+    differing_until before-panel first-place "$first_panel" more_than_200 >/dev/null ||
+        fail "P shows no panel at its first place"
+    move_panel_to_top_right
+    shot moved-panel
+    differing_until before-panel moved-panel "$panel" more_than_200 >/dev/null ||
+        fail "the panel's title bar did not move it to the top right"
+}
+
+move_panel_to_top_right() {
+    drag 1 427 37 1257 37
 }
 
 # start_in_own_folder: starts the program in $work/run, a folder of its own holding only the grid

@@ -52,8 +52,8 @@ check() { # NAME EXPECTED-OUTCOME OUTCOME EXPECTED-TEXT
 cases=(
     "right passed ok: F12"
     "opaque-rgba passed ok: F12"
-    "upside-down failed F12: 88199 pixels changed in 1500x476+0+24"
-    "with-panel failed F12: 145700 pixels changed in 1500x476+0+24"
+    "upside-down failed F12: 83834 pixels changed in 1500x456+0+24"
+    "with-panel failed F12: 145700 pixels changed in 1500x456+0+24"
     "transparent-column failed F12: not opaque"
     "narrow failed F12: not 1500x500"
 )

@@ -25,9 +25,17 @@ wait_until_ready
 xdotool windowfocus --sync "$wid"
 shot start
 
+# The panel first shows where it hides the least of the knots and the overlay: at the top,
+# between the left and the middle knot, the textured knot left whole.
 xdotool key --window "$wid" p
+shot first-place
+expect_changed start first-place "$first_panel" "P shows the panel at its first place"
+expect_same start first-place 830x476+670+24 "the panel leaves the right knot alone"
+expect_same start first-place 190x165+0+0 "the panel leaves the overlay's lines alone"
+# Then at the top right, where these tests use it.
+move_panel_to_top_right
 shot shown
-expect_changed start shown "$panel" "P shows the panel"
+expect_changed start shown "$panel" "the panel's title bar moves it"
 expect_same start shown "$left" "the panel leaves the left knot alone"
 expect_same start shown "$middle" "the panel leaves the middle knot alone"
 xdotool key --window "$wid" p
@@ -75,6 +83,17 @@ frames 3
 kill -0 "$pid" 2>/dev/null || fail "Esc in the text field ended the program"
 shot edit-cancelled
 expect_outside_panel_same three-leaves edit-cancelled "Esc leaves the text field as it was"
+
+# Esc with a drop-down open closes it and nothing else: the program runs on, no value changes.
+click 1380 267
+shot drop-down
+expect_changed edit-cancelled drop-down 164x40+1320+280 "a click opens the tube mode's list"
+xdotool key Escape
+frames 3
+kill -0 "$pid" 2>/dev/null || fail "Esc with a drop-down open ended the program"
+shot drop-down-closed
+expect_same edit-cancelled drop-down-closed 164x40+1320+280 "Esc closes the list"
+expect_outside_panel_same three-leaves drop-down-closed "Esc with a list open changes nothing"
 
 xdotool key --window "$wid" p
 shot hidden-at-last

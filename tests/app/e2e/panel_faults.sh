@@ -29,7 +29,7 @@ shot start
 
 # P, the Scene tab, P to hide, a click where the "torus shown" box was, P: the click was the
 # scene's, and the box and the torus are as they were.
-xdotool key --window "$wid" p
+show_panel_first
 click $scene_tab
 shot scene-tab
 xdotool key --window "$wid" p

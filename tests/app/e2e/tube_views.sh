@@ -13,7 +13,7 @@ box_x=1158
 beside_panel=1020x476+0+24
 
 start_in_own_folder
-xdotool key --window "$wid" p
+show_panel_first
 click $tube_tab
 shot start
 

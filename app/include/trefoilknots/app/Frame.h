@@ -9,7 +9,8 @@ namespace trefoil {
 
 // In turn: the panel's update (what the user changed in it reaches the meshes and the scene),
 // the upload of what changed, the scene, the overlay, a screenshot when one was asked for (so
-// the panel is not in it), the panel's drawing and the swap.
+// the panel is not in it), the notice of what was last written (after the screenshot, so that
+// no picture holds it), the panel's drawing and the swap.
 void drawFrame();
 
 // GLFW framebuffer-size callback, for the scene and the overlay alike: re-reads both sizes,

@@ -24,9 +24,15 @@ const char* exportedMeshName(ExportMesh mesh);
 // exporter whose writers the program shares.
 MeshWriteOptions exportWriteOptions(ExportMesh mesh);
 
+// The format's name as the panel's combo shows it: "OBJ", "PLY", "STL", "GLB".
+const char* meshFormatName(MeshFormat format);
+
 // Writes the mesh to `path` (relative to the working directory) and returns what the panel
-// shows: "Wrote N triangles to PATH (B bytes)" or "Could not write PATH: STEP: REASON"; an empty
-// path, or a mesh the format cannot hold, is refused before anything is written. Never throws.
+// shows: "Wrote N triangles to PATH (B bytes)" or "Could not write PATH: STEP: REASON". Refused
+// before anything is written: an empty path, a name whose extension names no format (as meshgen
+// refuses it), a name whose extension names another format than `format` ("Could not write
+// mismatch.stl: the name says STL, the format chosen is GLB"), and a mesh the format cannot
+// hold. Never throws.
 std::string exportMesh(ExportMesh mesh, MeshFormat format, const std::string& path);
 
 } // namespace trefoil

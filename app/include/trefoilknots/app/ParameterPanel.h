@@ -1,6 +1,11 @@
 #pragma once
 
 #include <trefoilknots/app/PanelSettings.h>
+#include <trefoilknots/app/SceneRenderer.h>
+
+#include <array>
+#include <optional>
+#include <vector>
 
 namespace trefoil {
 
@@ -31,6 +36,10 @@ public:
     bool wantsMouse() const;
     // Whether a text field of the panel has the keyboard. False while hidden.
     bool wantsKeyboard() const;
+    // Whether Esc pressed now is the panel's: one of its drop-downs is open or a value is being
+    // typed, as of the last frame. Esc then closes the drop-down or cancels the typing, and the
+    // program goes on. False while hidden.
+    bool ownsEscape() const;
 
     // Start of a frame, before anything draws. While shown: lays the panel out from the meshes'
     // and the scene's current values, kept inside the window whatever its size, then applies
@@ -45,8 +54,17 @@ public:
     // The panel's window in the current ImGui frame, laid out from `settings`; the widgets write
     // what the user changed into it, the close button clears `shown`. update calls it between
     // the backends' new frame and the apply step; a test may drive it in an ImGui context of its
-    // own, with no backend and no GL.
-    static void layOut(PanelSettings& settings, bool& shown);
+    // own, with no backend and no GL. The window opens at `firstPlace` (its top-left corner), by
+    // default at the display's top right, below the frame rate.
+    static void layOut(PanelSettings& settings, bool& shown,
+                       std::optional<std::array<float, 2>> firstPlace = std::nullopt);
+
+    // Where the panel opens in a display of the given size: of the places inside it, below the
+    // frame rate's line and above the help line, on a 10-unit grid, the one whose rectangle
+    // holds the fewest cells of the display (10 x 10 units) that hold any of the knots' points;
+    // among equal ones the first from the top right.
+    static std::array<float, 2> leastCoveringPlace(float displayWidth, float displayHeight,
+                                                   const std::vector<ScreenPoint>& knots);
 
     // Releases ImGui and its backends (the program's own GLFW callbacks are installed again) and
     // hides the panel. Needs the context current: before glfwTerminate.
@@ -59,6 +77,7 @@ private:
     bool created = false;
     bool frameStarted = false; // update began an ImGui frame that render has to end
     bool drawnLastFrame = false;
+    bool placedOnce = false; // the first place has been chosen
 };
 
 extern ParameterPanel parameterPanel;

@@ -37,6 +37,9 @@ public:
     // made). True when they linked.
     static bool revert(Kind kind, std::string& log);
 
+    // Whether the kind's sources differ from its own: an edit that compiled is drawing. No GL.
+    static bool edited(Kind kind);
+
     // The log of the latest replace or revert (empty when it linked) and whether it linked.
     static const std::string& lastLog();
     static bool lastLinked();

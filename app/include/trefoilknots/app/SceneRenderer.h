@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <vector>
+
 namespace trefoil {
 
 // The 3D scene on the graphics card: fixed GL state, the Phong shader program, one vertex array
@@ -50,6 +53,14 @@ void applyFillMode(int mode);
 // they are depth-tested against the whole scene. Leaves program 0, vertex array 0 and texture 0
 // bound. With the surfaces only (the start) it draws what it always has and nothing more.
 void drawScene();
+
+// A point in window coordinates: screen units, x right, y down, as the panel counts them.
+using ScreenPoint = std::array<float, 2>;
+
+// Where the knots of the three places (left, middle, right) show in the window now: each
+// triangle's corners, edge midpoints and centre, projected for the scene's turn and distance and
+// the window's size; points behind the eye are left out. No GL.
+std::vector<ScreenPoint> knotScreenPoints();
 
 // Deletes every mesh buffer, vertex array and the grid texture, leaving their names 0, and the
 // tube views' objects. The scene program stays.

@@ -16,7 +16,8 @@ void requestScreenshot();
 
 // Called by the frame at that point: when a picture was asked for, reads the framebuffer's
 // colour (alpha made opaque, as the window shows it), writes it and logs
-// "Saved a screenshot: NAME", or "[ERROR] Failed to save a screenshot: REASON".
+// "Saved a screenshot: FULL-PATH", or "[ERROR] Failed to save a screenshot: REASON"; the window
+// shows a notice of the same with the file's own name for a few seconds.
 void takeRequestedScreenshot();
 
 // What the last attempt gave, as logged without the "[ERROR] " mark; empty before the first.
