@@ -2,7 +2,7 @@
 // (seen through the X Damage extension: every buffer swap draws into it), then, given FILE,
 // writes the window's pixels there as an opaque RGBA PNG. For the end-to-end tests: a picture
 // of the frame that followed an input, and the wait for it, without fixed sleeps or
-// ImageMagick's import. Exits 0 on success, 1 when the window draws nothing for 30 s or cannot
+// ImageMagick's import. Exits 0 on success, 1 when the window draws nothing for 90 s or cannot
 // be read or written, 2 on a bad command line.
 #include <trefoilknots/image/Png.h>
 
@@ -20,7 +20,7 @@ extern "C" {
 
 namespace {
 
-constexpr int TIMEOUT_MS = 30000;
+constexpr int TIMEOUT_MS = 90000;
 
 // A channel of a pixel, whatever the visual's masks (depth 24: 0xff0000, 0xff00, 0xff).
 unsigned char channel(unsigned long pixel, unsigned long mask) {

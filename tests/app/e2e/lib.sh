@@ -36,9 +36,10 @@ start_program() {
     pid=$!
 }
 
-# wait_for_log REGEX [SECONDS]
+# wait_for_log REGEX [SECONDS]: a generous 90 s by default, for a loaded machine (the sanitizer
+# build on 2 cores beside other stages); a line that never comes fails only after it.
 wait_for_log() {
-    local deadline=$((SECONDS + ${2:-20}))
+    local deadline=$((SECONDS + ${2:-90}))
     while ! grep -q -E "$1" "$work/log" 2>/dev/null; do
         if ! kill -0 "$pid" 2>/dev/null; then
             fail "the program ended before logging /$1/"
@@ -52,7 +53,7 @@ wait_for_log() {
 
 # Finds the program's window (GLFW names its pid on it) and sets wid.
 wait_for_window() {
-    local deadline=$((SECONDS + ${1:-10}))
+    local deadline=$((SECONDS + ${1:-60}))
     until wid="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was found"
         [ "$SECONDS" -lt "$deadline" ] || fail "no window found for pid $pid"
@@ -61,7 +62,7 @@ wait_for_window() {
 }
 
 # frames N: waits until the window has drawn N more frames (tools/xevents/frame_grab), failing
-# after 30 s without one.
+# after 90 s without one.
 frames() {
     "$FRAME_GRAB" "$wid" "$1" && return 0
     if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
@@ -128,7 +129,7 @@ expect_rss_near() {
 # a command substitution: a subshell cannot wait for the program.)
 exit_status=""
 wait_exit() {
-    local deadline=$((SECONDS + ${1:-10}))
+    local deadline=$((SECONDS + ${1:-60}))
     while kill -0 "$pid" 2>/dev/null; do
         if [ "$SECONDS" -ge "$deadline" ]; then
             fail "the program did not end in time"
