@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Installs whatever Debian packages of scripts/packages.txt are missing, non-interactively:
-# directly as root, otherwise through sudo.
+# install-deps.sh [LIST...]: installs whatever Debian packages of the lists (files of one package
+# a line; by default scripts/packages.txt) are missing, non-interactively: directly as root,
+# otherwise through sudo.
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-mapfile -t wanted < <(grep -v -E '^\s*(#|$)' "$here/packages.txt")
+[ $# -gt 0 ] || set -- "$here/packages.txt"
+mapfile -t wanted < <(cat "$@" | grep -v -E '^\s*(#|$)')
 missing=()
 for pkg in "${wanted[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then

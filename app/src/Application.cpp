@@ -7,7 +7,10 @@
 #include <trefoilknots/app/SceneRenderer.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/files/ProgramFile.h>
+#include <trefoilknots/gl/GlDialect.h>
 #include <trefoilknots/text/BuiltInFont.h>
+
+#include "FrameLoop.h"
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -65,6 +68,18 @@ const char* glText(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+void drawFrameAndTakeEvents() {
+    drawFrame();
+    glfwPollEvents();
+}
+
+void shutDown() {
+    parameterPanel.shutdown();
+    glfwTerminate();
+    forgetGlEntryPoints();
+    logLine("Terminate program");
+}
+
 } // namespace
 
 void onGlfwError(int /*error*/, const char* description) {
@@ -108,9 +123,9 @@ int runApplication(int argc, char** argv) {
 
     glfwMakeContextCurrent(appState.window);
     // Without the entry points every GL call below would jump through a null pointer.
-    const int glVersion = gladLoadGL(glfwGetProcAddress);
-    if (glVersion == 0 || glVersion < GLAD_MAKE_VERSION(3, 3)) {
-        logLine("[ERROR] Failed to load OpenGL 3.3 entry points");
+    if (!gl::loadEntryPoints(glfwGetProcAddress)) {
+        std::printf("[ERROR] Failed to load %s entry points\n", gl::requiredApi());
+        std::fflush(stdout);
         glfwTerminate();
         return 1;
     }
@@ -141,15 +156,7 @@ int runApplication(int argc, char** argv) {
     applySceneProjection();
     glfwSwapInterval(1);
 
-    while (!glfwWindowShouldClose(appState.window)) {
-        drawFrame();
-        glfwPollEvents();
-    }
-
-    parameterPanel.shutdown();
-    glfwTerminate();
-    forgetGlEntryPoints();
-    logLine("Terminate program");
+    runFrameLoop(appState.window, drawFrameAndTakeEvents, shutDown);
     return 0;
 }
 

@@ -3,6 +3,8 @@
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/files/SafeFileWriter.h>
 
+#include "UserFileDelivery.h"
+
 #include <exception>
 #include <vector>
 
@@ -31,6 +33,7 @@ std::string exportMesh(ExportMesh which, MeshFormat format, const std::string& p
         return "Could not write " + path + ": " + FileResult::stepName(written.step()) + ": " +
                written.errorText();
     }
+    deliverUserFile(path);
     return "Wrote " + std::to_string(mesh.triangleCount()) + " triangles to " + path + " (" +
            std::to_string(bytes.size()) + " bytes)";
 }

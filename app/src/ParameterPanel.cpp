@@ -3,6 +3,7 @@
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/MeshFileExport.h>
 #include <trefoilknots/app/Screenshot.h>
+#include <trefoilknots/gl/GlDialect.h>
 
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
@@ -509,7 +510,7 @@ void ParameterPanel::create() {
     glfwSetKeyCallback(w, filteredKey);
     glfwSetCharCallback(w, filteredCharacter);
     glfwSetScrollCallback(w, filteredScroll);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::panelGlslVersion());
     created = true;
 }
 

@@ -6,6 +6,8 @@
 
 #include <glad/gl.h>
 
+#include "UserFileDelivery.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -105,6 +107,7 @@ void takeRequestedScreenshot() {
     std::string fileName;
     std::string error;
     if (saveScreenshot("", width, height, pixels, fileName, error)) {
+        deliverUserFile(fileName);
         lastResult = "Saved a screenshot: " + fileName;
         std::printf("%s\n", lastResult.c_str());
     } else {

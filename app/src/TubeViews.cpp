@@ -4,12 +4,14 @@
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
 #include <trefoilknots/geometry/UpAxis.h>
+#include <trefoilknots/gl/GlDialect.h>
 
 #include <glad/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 namespace trefoil {
 
@@ -51,7 +53,9 @@ constexpr float TWO_PI = 6.2831855f; // the float the meshes sample their angles
 
 GLuint compile(GLenum type, const char* source, const char* header) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string text = gl::shaderSource(source);
+    const char* const textStart = text.c_str();
+    glShaderSource(shader, 1, &textStart, nullptr);
     glCompileShader(shader);
     ShaderLog::compiledOrLogged(shader, header);
     return shader;
@@ -105,12 +109,7 @@ bool TubeViews::create() {
     depthPullLocation = glGetUniformLocation(programName, "depthPull");
 
     // Wide lines are refused by forward-compatible contexts and limited by the driver.
-    float range[2] = {1, 1};
-    glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
-    GLint contextFlags = 0;
-    glGetIntegerv(GL_CONTEXT_FLAGS, &contextFlags);
-    const bool forwardCompatible = (contextFlags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) != 0;
-    widestLine = forwardCompatible ? 1.0f : std::max(1.0f, range[1]);
+    widestLine = gl::widestLine();
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include <trefoilknots/meshwriters/ObjEncoder.h>
 
-#include <charconv>
+#include <trefoilknots/math/FloatText.h>
+
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,9 @@ void appendFloats(std::vector<unsigned char>& text, const char* tag, const float
                   int count) {
     append(text, tag);
     for (int i = 0; i < count; ++i) {
-        char number[32];
+        char number[1 + FloatText::MAX_LENGTH];
         number[0] = ' ';
-        const auto end = std::to_chars(number + 1, number + sizeof number, values[i]).ptr;
+        const char* const end = FloatText::write(number + 1, values[i]);
         append(text, {number, static_cast<std::size_t>(end - number)});
     }
     text.push_back('\n');
