@@ -37,17 +37,9 @@ void fitCanvas() {
     }
 }
 
-EM_BOOL onPageResize(int /*type*/, const EmscriptenUiEvent* /*event*/, void* /*data*/) {
-    if (loop.window) {
-        fitCanvas();
-    }
-    return EM_FALSE;
-}
-
 void step() {
     if (glfwWindowShouldClose(loop.window)) {
         emscripten_cancel_main_loop();
-        emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
         loop.window = nullptr;
         loop.end();
         EM_ASM({
@@ -57,6 +49,9 @@ void step() {
         });
         return;
     }
+    // Before every frame rather than on the page's resize events: a change of the display's
+    // density (a zoom, another monitor) changes the pixels without one.
+    fitCanvas();
     loop.frame();
 }
 
@@ -64,8 +59,6 @@ void step() {
 
 void runFrameLoop(GLFWwindow* window, void (*frame)(), void (*end)()) {
     loop = {window, frame, end};
-    emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, onPageResize);
-    fitCanvas();
     // At the display's rate; the call returns, and the page keeps calling.
     emscripten_set_main_loop(step, 0, EM_FALSE);
 }
