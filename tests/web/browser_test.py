@@ -204,6 +204,10 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
     check("the page shows the log below the canvas", shown[:19] == lines[:19])
 
     start = shot("start")
+    # The page as a user first sees it, for the README.
+    full = browser.call("Page.captureScreenshot", format="png")["data"]
+    with open(os.path.join(WORK, "page.png"), "wb") as f:
+        f.write(base64.b64decode(full))
     for region in REGIONS:
         w, h = region[0], region[1]
         n = differing(linux, start, region)
@@ -322,11 +326,6 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
           f12.shape == canvas.shape
           and sum(differing(f12, canvas, region, fuzz=0.004) for region in REGIONS) == 0,
           "%s %s" % (f12.shape, canvas.shape))
-
-    # The page as a user sees it, for the README.
-    full = browser.call("Page.captureScreenshot", format="png")["data"]
-    with open(os.path.join(WORK, "page.png"), "wb") as f:
-        f.write(base64.b64decode(full))
 
     # The frame rate, over the same span as the Linux program's.
     first = (frames(), time.monotonic())
