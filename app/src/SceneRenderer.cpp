@@ -18,15 +18,6 @@ namespace trefoil {
 
 namespace {
 
-constexpr float LIGHT_POSITION[4] = {0, 0, 1, 0}; // directional, from the viewer's side
-constexpr float LIGHT_AMBIENT[4] = {0.3f, 0.3f, 0.3f, 1};
-constexpr float LIGHT_DIFFUSE[4] = {0.9f, 0.9f, 0.9f, 1};
-constexpr float LIGHT_SPECULAR[4] = {1, 1, 1, 1};
-constexpr float MATERIAL_AMBIENT[4] = {0.5f, 0.5f, 0.5f, 1};
-constexpr float MATERIAL_SPECULAR[4] = {0.5f, 0.5f, 0.5f, 1};
-constexpr float MATERIAL_SHININESS = 16;
-constexpr float OPAQUE_GREY[4] = {0.7f, 0.7f, 0.7f, 1};
-constexpr float TRANSLUCENT_GREY[4] = {0.7f, 0.7f, 0.7f, 0.4f};
 constexpr float PLACE_OFFSET = 3.5f; // distance between the three places on the X axis
 
 // Made at the first view turned on; `made` stays false until then.
@@ -78,6 +69,20 @@ template <typename Mesh> void uploadMesh(const Mesh& mesh, MeshBuffers& buffers)
 
 template <typename Mesh> void drawMesh(const Mesh& mesh, const MeshBuffers& buffers) {
     drawMeshTriangles(buffers, mesh.getIndexCount());
+}
+
+void uploadLight(const SceneShader& shader, const LightSettings& light) {
+    glUniform4fv(shader.lightPosition, 1, light.position.data());
+    glUniform4fv(shader.lightAmbient, 1, light.ambient.data());
+    glUniform4fv(shader.lightDiffuse, 1, light.diffuse.data());
+    glUniform4fv(shader.lightSpecular, 1, light.specular.data());
+}
+
+void uploadMaterial(const SceneShader& shader, const MaterialSettings& material) {
+    glUniform4fv(shader.materialAmbient, 1, material.ambient.data());
+    glUniform4fv(shader.materialDiffuse, 1, material.diffuse.data());
+    glUniform4fv(shader.materialSpecular, 1, material.specular.data());
+    glUniform1f(shader.materialShininess, material.shininess);
 }
 
 void deleteMeshBuffers(MeshBuffers& buffers) {
@@ -150,14 +155,8 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
     s.vertexNormal = glGetAttribLocation(program, "vertexNormal");
     s.vertexTexCoord = glGetAttribLocation(program, "vertexTexCoord");
 
-    glUniform4fv(s.lightPosition, 1, LIGHT_POSITION);
-    glUniform4fv(s.lightAmbient, 1, LIGHT_AMBIENT);
-    glUniform4fv(s.lightDiffuse, 1, LIGHT_DIFFUSE);
-    glUniform4fv(s.lightSpecular, 1, LIGHT_SPECULAR);
-    glUniform4fv(s.materialAmbient, 1, MATERIAL_AMBIENT);
-    glUniform4fv(s.materialDiffuse, 1, OPAQUE_GREY);
-    glUniform4fv(s.materialSpecular, 1, MATERIAL_SPECULAR);
-    glUniform1f(s.materialShininess, MATERIAL_SHININESS);
+    uploadLight(s, LIGHTING_START.light);
+    uploadMaterial(s, LIGHTING_START.material(Place::Middle));
     glUniform1i(s.map0, 0);
     glUniform1i(s.textureUsed, 1);
 
@@ -269,6 +268,8 @@ void drawScene() {
     right.translate(PLACE_OFFSET, 0, 0);
 
     glUseProgram(shader.program);
+    const LightingSettings& lighting = s.lighting;
+    uploadLight(shader, lighting.light);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.gridTexture);
 
@@ -292,7 +293,7 @@ void drawScene() {
     const bool surface = s.views.surface;
     const auto drawTorusIfShown = [&] {
         if (s.showTorus && surface) {
-            glUniform4fv(shader.materialDiffuse, 1, TRANSLUCENT_GREY);
+            uploadMaterial(shader, lighting.material(Place::Torus));
             drawMesh(torus, s.torusBuffers);
         }
     };
@@ -304,18 +305,18 @@ void drawScene() {
 
     uploadMatrices(left);
     glUniform1i(shader.textureUsed, 0);
-    glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
+    uploadMaterial(shader, lighting.material(Place::Left));
     drawSurface(flatKnot, s.flatKnotBuffers);
     drawTorusIfShown();
 
     uploadMatrices(rotation);
-    glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
+    uploadMaterial(shader, lighting.material(Place::Middle));
     drawSurface(smoothKnot, s.smoothKnotBuffers);
     drawTorusIfShown();
 
     uploadMatrices(right);
     glUniform1i(shader.textureUsed, 1);
-    glUniform4fv(shader.materialDiffuse, 1, OPAQUE_GREY);
+    uploadMaterial(shader, lighting.material(Place::Right));
     drawSurface(smoothKnot, s.smoothKnotBuffers);
 
     glBindTexture(GL_TEXTURE_2D, 0);

@@ -2,6 +2,7 @@
 // an empty frame that only clears and swaps, in the same 1500 x 500 window under Xvfb?
 // (BM_EmptyFrame vs BM_DrawFrame; the N key is measured in bench/geometry.)
 #include "bench/app/BenchScene.h"
+#include "bench/app/FullRunTime.h"
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/InfoOverlay.h>
@@ -26,7 +27,6 @@ void BM_EmptyFrame(benchmark::State& state) {
     }
     glFinish();
 }
-BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_DrawFrame(benchmark::State& state) {
     if (!BenchScene::prepare()) {
@@ -38,12 +38,16 @@ void BM_DrawFrame(benchmark::State& state) {
     }
     glFinish();
 }
-BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
+    fullRun.apply(benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame), 2.0)
+        ->Unit(benchmark::kMillisecond);
+    fullRun.apply(benchmark::RegisterBenchmark("BM_DrawFrame", BM_DrawFrame), 2.0)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     BenchScene::release();

@@ -3,6 +3,7 @@
 // uploading that knot, next to a steady frame with the panel shown at the range's two ends?
 // (BM_SectorsDrag vs BM_SteadyShownFrame/18 and /720, all in one 1500 x 500 window under Xvfb.)
 #include "bench/app/BenchScene.h"
+#include "bench/app/FullRunTime.h"
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/PanelSettings.h>
@@ -49,11 +50,6 @@ void BM_SteadyShownFrame(benchmark::State& state) {
     }
     glFinish();
 }
-BENCHMARK(BM_SteadyShownFrame)
-    ->Arg(KNOT_SECTORS_RANGE.min)
-    ->Arg(KNOT_SECTORS_RANGE.max)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
 
 void BM_SectorsDrag(benchmark::State& state) {
     if (!prepare()) {
@@ -68,12 +64,19 @@ void BM_SectorsDrag(benchmark::State& state) {
     }
     glFinish();
 }
-BENCHMARK(BM_SectorsDrag)->Unit(benchmark::kMillisecond)->MinTime(4.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
+    fullRun.apply(benchmark::RegisterBenchmark("BM_SteadyShownFrame", BM_SteadyShownFrame), 2.0)
+        ->Arg(KNOT_SECTORS_RANGE.min)
+        ->Arg(KNOT_SECTORS_RANGE.max)
+        ->Unit(benchmark::kMillisecond);
+    // Longer: one pass over the range is 703 frames.
+    fullRun.apply(benchmark::RegisterBenchmark("BM_SectorsDrag", BM_SectorsDrag), 4.0)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     parameterPanel.shutdown();

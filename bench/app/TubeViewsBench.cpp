@@ -6,6 +6,7 @@
 // them on and drawn by its frame; each frame ends with glFinish in both cases, so that the
 // lines' cost is paid inside the frame that drew them.
 #include "bench/app/BenchScene.h"
+#include "bench/app/FullRunTime.h"
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/SceneActions.h>
@@ -53,21 +54,21 @@ void BM_Frame(benchmark::State& state) {
         glFinish();
     }
 }
-BENCHMARK(BM_Frame)
-    ->Arg(0)
-    ->Arg(31)
-    ->Arg(1)
-    ->Arg(2)
-    ->Arg(4)
-    ->Arg(8)
-    ->Arg(16)
-    ->Unit(benchmark::kMillisecond)
-    ->MinTime(2.0);
 
 } // namespace
 
 int main(int argc, char** argv) {
+    const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
+    fullRun.apply(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
+        ->Arg(0)
+        ->Arg(31)
+        ->Arg(1)
+        ->Arg(2)
+        ->Arg(4)
+        ->Arg(8)
+        ->Arg(16)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     BenchScene::release();

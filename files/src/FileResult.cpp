@@ -41,6 +41,8 @@ const char* FileResult::stepName(Step step) {
         return "copy the mode";
     case Step::Reserve:
         return "reserve space";
+    case Step::Produce:
+        return "produce the bytes";
     case Step::Write:
         return "write";
     case Step::Truncate:

@@ -2,12 +2,15 @@
 
 #include <trefoilknots/files/FileDescriptor.h>
 
+#include "MemoryBytes.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <fcntl.h>
@@ -77,6 +80,52 @@ int writeAll(int fd, const unsigned char* bytes, std::size_t size) {
     }
     return 0;
 }
+
+// Writes what it is given to a descriptor as it comes, keeping the first failure.
+class DescriptorSink : public ByteSink {
+public:
+    explicit DescriptorSink(int fd) : descriptor(fd) {}
+
+    bool put(const unsigned char* bytes, std::size_t size) override {
+        if (const int failure = writeAll(descriptor, bytes, size)) {
+            error = failure;
+            return false;
+        }
+        written += size;
+        return true;
+    }
+
+    int error = 0;
+    std::uint64_t written = 0;
+
+private:
+    int descriptor;
+};
+
+// Runs the producer into the descriptor. A producer that stops without a failed write fails
+// on its own account: Produce, ECANCELED.
+FileResult produceInto(int fd, const ByteProducer& content, std::uint64_t& written) {
+    DescriptorSink sink(fd);
+    const bool complete = content.produce(sink);
+    written = sink.written;
+    if (sink.error != 0) {
+        return {Step::Write, sink.error};
+    }
+    if (!complete) {
+        return {Step::Produce, ECANCELED};
+    }
+    return {};
+}
+
+// Counts what a producer would put, for one that cannot say in advance.
+class CountingSink : public ByteSink {
+public:
+    bool put(const unsigned char*, std::size_t size) override {
+        count += size;
+        return true;
+    }
+    std::uint64_t count = 0;
+};
 
 // Names only have to differ from what is in the folder (every use fails rather than replace an
 // existing name), so a cheap mix of the process, the time and a counter is enough.
@@ -156,9 +205,10 @@ public:
         return {};
     }
 
-    FileResult write(const unsigned char* bytes, std::size_t size) {
-        if (const int error = writeAll(file.get(), bytes, size)) {
-            return {Step::Write, error};
+    FileResult write(const ByteProducer& content) {
+        std::uint64_t written = 0;
+        if (const FileResult produced = produceInto(file.get(), content, written); !produced) {
+            return produced;
         }
         // Flushed before it takes the target's name, so that a crash of the machine cannot
         // leave an empty file where the old one was.
@@ -237,8 +287,7 @@ struct Replaced {
 };
 
 // existing is null for a new file.
-Replaced replace(const Location& where, const struct stat* existing, const unsigned char* bytes,
-                 std::size_t size) {
+Replaced replace(const Location& where, const struct stat* existing, const ByteProducer& content) {
     const FileDescriptor folder(::open(where.folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid()) {
         return {{Step::OpenFolder, errno}, false};
@@ -254,7 +303,7 @@ Replaced replace(const Location& where, const struct stat* existing, const unsig
             return {copied, false};
         }
     }
-    if (const FileResult written = replacement.write(bytes, size); !written) {
+    if (const FileResult written = replacement.write(content); !written) {
         return {written, false};
     }
     const FileResult published = replacement.publish(existing != nullptr);
@@ -265,7 +314,7 @@ Replaced replace(const Location& where, const struct stat* existing, const unsig
 
 // The whole new size is the file's before any old byte changes, so that a full disk or the
 // process's file-size limit refuses the write while the file is still as it was.
-FileResult reserve(int fd, const struct stat& info, std::size_t size) {
+FileResult reserve(int fd, const struct stat& info, std::uint64_t size) {
     rlimit limit{};
     const bool overLimit = ::getrlimit(RLIMIT_FSIZE, &limit) == 0 &&
                            limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur;
@@ -299,8 +348,8 @@ FileResult reserve(int fd, const struct stat& info, std::size_t size) {
     return {};
 }
 
-FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const unsigned char* bytes,
-                        std::size_t size) {
+FileResult writeInPlace(FileDescriptor& target, const struct stat& info,
+                        const ByteProducer& content) {
     // The open did not wait for a FIFO's reader; the writes must wait for it to read.
     const int flags = ::fcntl(target.get(), F_GETFL);
     if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
@@ -308,15 +357,25 @@ FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const u
     }
     const bool regular = S_ISREG(info.st_mode);
     if (regular) {
-        if (const FileResult reserved = reserve(target.get(), info, size); !reserved) {
+        // The reservation needs the length first: a producer that cannot tell it is counted.
+        std::optional<std::uint64_t> size = content.size();
+        if (!size) {
+            CountingSink counter;
+            if (!content.produce(counter)) {
+                return {Step::Produce, ECANCELED};
+            }
+            size = counter.count;
+        }
+        if (const FileResult reserved = reserve(target.get(), info, *size); !reserved) {
             return reserved;
         }
     }
-    if (const int error = writeAll(target.get(), bytes, size)) {
-        return {Step::Write, error};
+    std::uint64_t written = 0;
+    if (const FileResult produced = produceInto(target.get(), content, written); !produced) {
+        return produced;
     }
     // Cut only now: truncating first would free the blocks just reserved.
-    if (regular && ::ftruncate(target.get(), static_cast<off_t>(size)) != 0) {
+    if (regular && ::ftruncate(target.get(), static_cast<off_t>(written)) != 0) {
         return {Step::Truncate, errno};
     }
     if (const int error = target.close()) {
@@ -328,7 +387,14 @@ FileResult writeInPlace(FileDescriptor& target, const struct stat& info, const u
 } // namespace
 
 FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
-    if (!path || (!bytes && size > 0)) {
+    if (!bytes && size > 0) {
+        return {Step::Arguments, EINVAL};
+    }
+    return write(path, MemoryBytes(bytes, size));
+}
+
+FileResult SafeFileWriter::write(const char* path, const ByteProducer& content) {
+    if (!path) {
         return {Step::Arguments, EINVAL};
     }
     std::string resolved = path;
@@ -349,19 +415,19 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
         if (errno != ENOENT) {
             return {Step::Open, errno};
         }
-        return replace(where, nullptr, bytes, size).result;
+        return replace(where, nullptr, content).result;
     }
     struct stat info {};
     if (::fstat(target.get(), &info) != 0) {
         return {Step::Inspect, errno};
     }
     if (S_ISREG(info.st_mode) && info.st_nlink == 1) {
-        const Replaced replaced = replace(where, &info, bytes, size);
+        const Replaced replaced = replace(where, &info, content);
         if (!replaced.writeInPlace) {
             return replaced.result;
         }
     }
-    return writeInPlace(target, info, bytes, size);
+    return writeInPlace(target, info, content);
 }
 
 void SafeFileWriter::ignoreFileSizeSignal() {

@@ -1,5 +1,6 @@
 #include <trefoilknots/files/SafeFileWriter.h>
 
+#include "../MemoryBytes.h"
 #include "OwnedHandle.h"
 #include "Utf16.h"
 #include "WindowsError.h"
@@ -9,6 +10,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -49,6 +51,46 @@ FileResult writeAll(HANDLE file, const unsigned char* bytes, std::size_t size) {
     return FileResult();
 }
 
+// Writes what it is given to a handle as it comes, keeping the first failure.
+class HandleSink : public ByteSink {
+public:
+    explicit HandleSink(HANDLE file) : handle(file) {}
+
+    bool put(const unsigned char* bytes, std::size_t size) override {
+        failure = writeAll(handle, bytes, size);
+        written += failure ? 0 : size;
+        return failure.ok();
+    }
+
+    FileResult failure;
+    std::uint64_t written = 0;
+
+private:
+    HANDLE handle;
+};
+
+// Runs the producer into the handle. A producer that stops without a failed write fails on its
+// own account: Produce, ECANCELED.
+FileResult produceInto(HANDLE file, const ByteProducer& content, std::uint64_t& written) {
+    HandleSink sink(file);
+    const bool complete = content.produce(sink);
+    written = sink.written;
+    if (!sink.failure) {
+        return sink.failure;
+    }
+    return complete ? FileResult() : FileResult(Step::Produce, ECANCELED);
+}
+
+// Counts what a producer would put, for one that cannot say in advance.
+class CountingSink : public ByteSink {
+public:
+    bool put(const unsigned char*, std::size_t size) override {
+        count += size;
+        return true;
+    }
+    std::uint64_t count = 0;
+};
+
 // Names only have to differ from what is in the folder (CREATE_NEW fails rather than open an
 // existing name), so a cheap mix of the process, the time and a counter is enough.
 std::wstring temporaryName() {
@@ -86,7 +128,7 @@ bool finalPath(HANDLE file, std::wstring& path) {
 // own (in `temporary`), with the old file's attributes and creation time when there is one
 // (`existing`). On failure nothing is left behind.
 FileResult writeTemporary(const std::wstring& folder, const FILE_BASIC_INFO* existing,
-                          const unsigned char* bytes, std::size_t size, std::wstring& temporary) {
+                          const ByteProducer& content, std::wstring& temporary) {
     OwnedHandle file;
     for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
         temporary = folder + temporaryName();
@@ -99,7 +141,8 @@ FileResult writeTemporary(const std::wstring& folder, const FILE_BASIC_INFO* exi
     if (!file.valid()) {
         return FileResult(Step::CreateTemporary, EEXIST);
     }
-    FileResult result = writeAll(file.get(), bytes, size);
+    std::uint64_t written = 0;
+    FileResult result = produceInto(file.get(), content, written);
     if (result && existing) {
         // Zero times are left as they are: only the attributes and the creation time carry over.
         FILE_BASIC_INFO info{};
@@ -139,12 +182,21 @@ FileResult publish(const std::wstring& temporary, const std::wstring& target) {
 
 // A file with more than one name, a device or a pipe, written where it is. A disk file first
 // grows to the new size, if larger, so that a full disk fails before any old byte changes.
-FileResult writeInPlace(OwnedHandle& file, const unsigned char* bytes, std::size_t size) {
+FileResult writeInPlace(OwnedHandle& file, const ByteProducer& content) {
     const bool disk = GetFileType(file.get()) == FILE_TYPE_DISK;
     LARGE_INTEGER end{};
-    end.QuadPart = static_cast<LONGLONG>(size);
     LARGE_INTEGER old{};
     if (disk) {
+        // Growing first needs the length: a producer that cannot tell it is counted.
+        std::optional<std::uint64_t> size = content.size();
+        if (!size) {
+            CountingSink counter;
+            if (!content.produce(counter)) {
+                return FileResult(Step::Produce, ECANCELED);
+            }
+            size = counter.count;
+        }
+        end.QuadPart = static_cast<LONGLONG>(*size);
         if (!GetFileSizeEx(file.get(), &old)) {
             return failed(Step::Inspect);
         }
@@ -159,7 +211,9 @@ FileResult writeInPlace(OwnedHandle& file, const unsigned char* bytes, std::size
         }
         SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN);
     }
-    FileResult result = writeAll(file.get(), bytes, size);
+    std::uint64_t written = 0;
+    FileResult result = produceInto(file.get(), content, written);
+    end.QuadPart = static_cast<LONGLONG>(written);
     if (result && disk &&
         (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))) {
         result = failed(Step::Truncate);
@@ -173,7 +227,14 @@ FileResult writeInPlace(OwnedHandle& file, const unsigned char* bytes, std::size
 } // namespace
 
 FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
-    if (!path || !*path || (!bytes && size > 0)) {
+    if (!bytes && size > 0) {
+        return FileResult(Step::Arguments, EINVAL);
+    }
+    return write(path, MemoryBytes(bytes, size));
+}
+
+FileResult SafeFileWriter::write(const char* path, const ByteProducer& content) {
+    if (!path || !*path) {
         return FileResult(Step::Arguments, EINVAL);
     }
     std::wstring target;
@@ -205,7 +266,7 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
     FILE_BASIC_INFO basic{};
     if (exists) {
         if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
-            return writeInPlace(existing, bytes, size);
+            return writeInPlace(existing, content);
         }
         BY_HANDLE_FILE_INFORMATION info{};
         if (!GetFileInformationByHandle(existing.get(), &info) ||
@@ -221,7 +282,7 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
         }
         // Replacing one name of several would part it from the others.
         if (info.nNumberOfLinks > 1) {
-            return writeInPlace(existing, bytes, size);
+            return writeInPlace(existing, content);
         }
         existing.close();
     }
@@ -230,7 +291,7 @@ FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, s
         folderEnd == std::wstring::npos ? std::wstring() : target.substr(0, folderEnd + 1);
     std::wstring temporary;
     const FileResult written =
-        writeTemporary(folder, exists ? &basic : nullptr, bytes, size, temporary);
+        writeTemporary(folder, exists ? &basic : nullptr, content, temporary);
     if (!written) {
         return written;
     }

@@ -118,30 +118,33 @@ wait_exit() {
     pid=""
 }
 
-# shot NAME: screenshot of the program's window into $work/NAME.png.
+# shot NAME: screenshot of the program's window into $work/NAME.png. Only such shots may be
+# taken again by a comparison: a picture the program wrote is never replaced.
+declare -A window_shots=()
 shot() {
     sleep 0.3
     # import waits for a click when the window is gone: never let it.
     timeout 20 import -window "$wid" "$work/$1.png" || fail "no screenshot of window $wid"
+    window_shots[$1]=1
 }
 
-# differing A B [GEOMETRY]: number of pixels that differ between two shots, optionally inside a
-# crop rectangle such as 500x400+500+50.
+# differing A B [GEOMETRY]: number of pixels that differ in colour, plus the number that differ
+# in opacity, between two pictures, optionally inside a crop rectangle such as 500x400+500+50.
+# (compare alone counts a transparent black pixel equal to an opaque black one; a window shot
+# has no alpha and counts as opaque.) Each picture is its colour beside its opacity.
 differing() {
-    local a="$work/$1.png" b="$work/$2.png"
-    if [ -n "${3:-}" ]; then
-        convert "$a" -crop "$3" +repage "$work/crop-a.png"
-        convert "$b" -crop "$3" +repage "$work/crop-b.png"
-        a="$work/crop-a.png"
-        b="$work/crop-b.png"
-    fi
-    compare -metric AE "$a" "$b" null: 2>&1 || true
+    local a="$work/$1.png" b="$work/$2.png" crop=()
+    [ -z "${3:-}" ] || crop=(-crop "$3" +repage)
+    convert "$a" "${crop[@]}" \( +clone -alpha extract \) -alpha off +append "$work/split-a.png"
+    convert "$b" "${crop[@]}" \( +clone -alpha extract \) -alpha off +append "$work/split-b.png"
+    compare -metric AE "$work/split-a.png" "$work/split-b.png" null: 2>&1 || true
 }
 
-# differing_until A B GEOMETRY TEST: the number of pixels that differ between shots A and B inside
-# GEOMETRY, once `TEST N` holds for that number N; while it does not, B is taken again, for up to
-# 10 s, because on a loaded machine the frame that shows what an input did can come late. Fails
-# (status 1, still printing the last number) when it never holds.
+# differing_until A B GEOMETRY TEST: the number of pixels that differ between pictures A and B
+# inside GEOMETRY, once `TEST N` holds for that number N; while it does not, B is taken again,
+# for up to 10 s, because on a loaded machine the frame that shows what an input did can come
+# late. B is taken again only when it is a window shot: against a picture the program wrote,
+# the one answer counts. Fails (status 1, still printing the last number) when it never holds.
 differing_until() {
     local deadline=$((SECONDS + 10)) n
     while :; do
@@ -151,7 +154,7 @@ differing_until() {
             echo "$n"
             return 0
         fi
-        if [ "$SECONDS" -ge "$deadline" ]; then
+        if [ "$SECONDS" -ge "$deadline" ] || [ -z "${window_shots[$2]:-}" ]; then
             echo "$n"
             return 1
         fi
@@ -185,6 +188,19 @@ overlay=230x165+0+0
 # Everything but the frame rate, which changes once a second: two rectangles.
 below_rate=1500x476+0+24
 beside_rate=1360x24+0+0
+
+# expect_picture FILE SHOT WHAT: the PNG FILE holds the pixels of window shot SHOT, opaque.
+expect_picture() {
+    [ -f "$1" ] || fail "$3: no $1"
+    cp "$1" "$work/picture.png"
+    [ "$(identify -format %wx%h "$work/picture.png")" = 1500x500 ] || fail "$3: not 1500x500"
+    local opaque
+    opaque="$(identify -format %[opaque] "$work/picture.png")"
+    [ "${opaque,,}" = true ] || fail "$3: not opaque"
+    # The window's shot is the one taken again while the window catches up.
+    expect_same picture "$2" "$below_rate" "$3"
+    expect_same picture "$2" "$beside_rate" "$3 (top line)"
+}
 
 # A line of text changes by a few dozen pixels where a digit changes.
 more_than_20() { [ "$1" -gt 20 ]; }

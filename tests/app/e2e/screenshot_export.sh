@@ -14,15 +14,6 @@ format_combo="1300 112"
 # The format combo's list, opened below it: OBJ, PLY, STL, GLB.
 format_items=(136 154 171 188)
 
-# expect_picture FILE SHOT WHAT: the PNG FILE holds the pixels of window shot SHOT.
-expect_picture() {
-    [ -f "$1" ] || fail "$3: no $1"
-    cp "$1" "$work/picture.png"
-    [ "$(identify -format %wx%h "$work/picture.png")" = 1500x500 ] || fail "$3: not 1500x500"
-    expect_same "$2" picture "$below_rate" "$3"
-    expect_same "$2" picture "$beside_rate" "$3 (top line)"
-}
-
 start_in_own_folder
 printf 'not a picture\n' >"$work/run/knots-002.png"
 

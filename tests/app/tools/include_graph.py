@@ -1,18 +1,20 @@
 #!/usr/bin/env python3
 """include_graph.py APP_DIR: fails when two units of the application include each other, directly
-or around a circle. A unit is a header and its source of one name (Frame.h and Frame.cpp); it
-depends on every other unit whose header either of its files includes."""
+or around a circle. A unit is a header and its source of one name (Frame.h and Frame.cpp, or the
+panel's panel/KnotsTab.h and panel/KnotsTab.cpp); it depends on every other unit whose header
+either of its files includes, as a public header or as a private one of the sources' folders."""
 import pathlib
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s*<trefoilknots/app/(\w+)\.h>', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:<trefoilknots/app/|"(?:\.\./)?(?:\w+/)?)(\w+)\.h[>"]',
+                     re.MULTILINE)
 
 
 def dependencies(app):
     units = {}
     files = list((app / "include" / "trefoilknots" / "app").glob("*.h")) + list(
-        (app / "src").glob("*.cpp"))
+        (app / "src").rglob("*.cpp")) + list((app / "src").rglob("*.h"))
     for path in files:
         unit = path.stem
         units.setdefault(unit, set()).update(

@@ -38,9 +38,10 @@ struct AppState {
     MeshBuffers flatKnotBuffers;
     MeshBuffers torusBuffers;
     unsigned int gridTexture = 0;
-    ViewSettings views;                       // the surfaces only until the panel turns views on
-    bool showTorus = SCENE_START.showTorus;   // never reset by initAppState
-    int leafCount = SMOOTH_KNOT_START.leaves; // 2..10, never reset by initAppState
+    ViewSettings views;                         // the surfaces only until the panel turns views on
+    LightingSettings lighting = LIGHTING_START; // what drawScene lights the scene with
+    bool showTorus = SCENE_START.showTorus;     // never reset by initAppState
+    int leafCount = SMOOTH_KNOT_START.leaves;   // 2..10, never reset by initAppState
 };
 
 extern AppState appState;

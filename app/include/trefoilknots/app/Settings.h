@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 namespace trefoil {
 
 // The parameters of the three meshes and of the scene as plain values, and the values the
@@ -51,6 +53,64 @@ struct SceneSettings {
     ViewSettings views{};
     bool operator==(const SceneSettings&) const = default;
 };
+
+// An RGBA colour or a homogeneous position, as the shader's vec4 uniforms take them.
+using Vec4 = std::array<float, 4>;
+
+// The one light of the scene, in eye space: it stays where it is when the scene turns.
+struct LightSettings {
+    Vec4 position; // w 0: a directional light from direction xyz; w 1: a point light at xyz
+    Vec4 ambient;
+    Vec4 diffuse;
+    Vec4 specular;
+    bool operator==(const LightSettings&) const = default;
+};
+
+// What one place's surface does with the light. The diffuse alpha is the surface's opacity.
+struct MaterialSettings {
+    Vec4 ambient;
+    Vec4 diffuse;
+    Vec4 specular;
+    float shininess; // the highlight's exponent: larger is smaller and sharper
+    bool operator==(const MaterialSettings&) const = default;
+};
+
+// The places of the scene, each with a material of its own.
+enum class Place { Left, Middle, Right, Torus };
+constexpr int PLACE_COUNT = 4;
+
+// How the scene is lit: the light, each place's material, and which terms and which model of
+// the lighting the shader uses. The renderer reads it every frame.
+struct LightingSettings {
+    LightSettings light;
+    std::array<MaterialSettings, PLACE_COUNT> materials; // by Place
+    bool ambientTerm = true;
+    bool diffuseTerm = true;
+    bool specularTerm = true;
+    int highlight = 0;               // 0 Phong (the view reflected), 1 Blinn-Phong (half vector)
+    bool specularFacingOnly = false; // a highlight only where the surface faces the light
+    bool perVertex = false;          // lit per vertex (Gouraud) rather than per fragment
+    const MaterialSettings& material(Place p) const { return materials[static_cast<int>(p)]; }
+    MaterialSettings& material(Place p) { return materials[static_cast<int>(p)]; }
+    // True when the built-in lighting alone draws it: every term on, Phong, per fragment.
+    bool builtInModel() const {
+        return ambientTerm && diffuseTerm && specularTerm && highlight == 0 &&
+               !specularFacingOnly && !perVertex;
+    }
+    bool operator==(const LightingSettings&) const = default;
+};
+
+// A directional light from the viewer's side, grey light and grey surfaces; the torus is the
+// knots' grey at 0.4 opacity.
+constexpr LightSettings LIGHT_START{
+    {0, 0, 1, 0}, {0.3f, 0.3f, 0.3f, 1}, {0.9f, 0.9f, 0.9f, 1}, {1, 1, 1, 1}};
+constexpr MaterialSettings KNOT_MATERIAL_START{
+    {0.5f, 0.5f, 0.5f, 1}, {0.7f, 0.7f, 0.7f, 1}, {0.5f, 0.5f, 0.5f, 1}, 16};
+constexpr MaterialSettings TORUS_MATERIAL_START{
+    {0.5f, 0.5f, 0.5f, 1}, {0.7f, 0.7f, 0.7f, 0.4f}, {0.5f, 0.5f, 0.5f, 1}, 16};
+constexpr LightingSettings LIGHTING_START{
+    LIGHT_START,
+    {KNOT_MATERIAL_START, KNOT_MATERIAL_START, KNOT_MATERIAL_START, TORUS_MATERIAL_START}};
 
 // The coarse flat-shaded knot on the left.
 constexpr KnotSettings FLAT_KNOT_START{1.0f, 0.5f, 0.2f, 3, 60, 6, false, 0, 3, false};

@@ -6,7 +6,8 @@ namespace trefoil {
 
 // The outcome of reading or writing a file: success, or the step that failed and the operating
 // system's error number (an errno value) that step failed with. Copyable, small, no allocation.
-class FileResult {
+// A result dropped unread is a warning: a failed write would go unnoticed.
+class [[nodiscard]] FileResult {
 public:
     // What was being done when the operation failed, in the order the steps are taken.
     enum class Step {
@@ -23,6 +24,7 @@ public:
         CreateTemporary, // creating the new file beside the old one
         CopyAttributes,  // giving the new file the old file's mode
         Reserve,         // reserving the whole size of a file written in place (EFBIG or ENOSPC)
+        Produce,         // making the bytes: the caller's producer stopped (ECANCELED)
         Write,           // writing the bytes (EFBIG over the process's file-size limit, ENOSPC)
         Truncate,        // cutting a file written in place to its new size
         Flush,           // flushing the new file to the disk (fsync)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <trefoilknots/files/ByteProducer.h>
 #include <trefoilknots/files/FileResult.h>
 
 #include <cstddef>
@@ -79,9 +80,18 @@ namespace trefoil {
 //   created. A file open elsewhere without sharing its deletion cannot be replaced: Publish
 //   fails and the new file is removed again.
 // There is no file-size signal: ignoreFileSizeSignal does nothing.
+//
+// Streaming: write(path, content) takes the bytes from a ByteProducer as they are made, so that
+// a large file never has to be whole in memory. Everything above holds for it as for the bytes
+// in memory: the new file gets its name only once the producer has put every byte, and a
+// producer that stops (its sink refused a piece: Write and that errno; it failed on its own
+// account: Produce, ECANCELED) leaves the old file whole and nothing beside it. A file written in
+// place is reserved at the producer's size(); a producer that cannot tell it in advance is run
+// twice, once to count its bytes, and must give the same bytes both times.
 class SafeFileWriter {
 public:
     static FileResult write(const char* path, const unsigned char* bytes, std::size_t size);
+    static FileResult write(const char* path, const ByteProducer& content);
 
     // Makes the process ignore SIGXFSZ (see above). Process-wide; call it from main, not from a
     // library. Programs started later inherit it, unless they set the signal back themselves.

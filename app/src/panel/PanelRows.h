@@ -1,0 +1,76 @@
+#pragma once
+
+#include <trefoilknots/app/PanelSettings.h>
+
+#include <imgui.h>
+
+// The pieces every tab of the parameter panel is built from: a table with a label column, rows
+// whose label carries the tooltip, cells that fill their column, and the sliders, fields and
+// combos more than one tab shows. ImGui frame only; no GL.
+namespace trefoil::panel {
+
+// Tooltips shared by rows of several tabs.
+extern const char* const TYPE_HINT;
+extern const char* const RADIUS_TIP;
+extern const char* const SECTORS_TIP;
+extern const char* const UP_AXIS_TIP;
+extern const char* const COUNTS_TIP;
+
+// Slider ends of the radii; values beyond them can be typed.
+constexpr float RADIUS_SLIDER_MIN = 0.05f;
+constexpr float RADIUS_SLIDER_MAX = 3.0f;
+constexpr float TUBE_RADIUS_SLIDER_MAX = 1.0f;
+
+// Shows `text` (none when null) while the pointer rests on the last item.
+void tooltip(const char* text);
+
+// A table with the label column and `valueColumns` value columns of equal width. False when
+// ImGui skips it (then no EndTable).
+bool beginTable(const char* id, int valueColumns);
+
+// Starts a table row with the label in the first column, which shows the row's tooltip when the
+// pointer rests on it (a tooltip on the widget would cover the scene while one drags). The
+// label also keeps the row's widgets apart from the other rows' ones, which have the same names;
+// endRow ends that.
+void beginRow(const char* label, const char* tip);
+void endRow();
+
+// Moves to value column `column` (1-based) and makes the next widget fill it; the id it pushes
+// keeps the columns' widgets of one row apart, and the caller pops it after the widget.
+void beginCell(int column);
+
+// One row with one widget.
+template <typename Widget> void singleRow(const char* label, const char* tip, Widget widget) {
+    beginRow(label, tip);
+    beginCell(1);
+    widget();
+    ImGui::PopID();
+    endRow();
+}
+
+// Sliders and fields whose value changes only once what is typed into them (Ctrl+click) is
+// finished: Enter or a click elsewhere takes it, Esc keeps the value from before.
+void radiusSlider(float& radius, float max);
+void countSlider(int& count, const CountRange& range);
+void dragField(const char* id, float& value, float speed, const char* format);
+
+// The up axis, 1 X, 2 Y, 3 Z.
+void upAxisCombo(int& axis);
+
+// The three counts of each mesh given, one row each, one column per mesh.
+template <typename... Mesh> void countRows(const Mesh&... meshes) {
+    beginRow("vertices", COUNTS_TIP);
+    int column = 0;
+    ((ImGui::TableSetColumnIndex(++column), ImGui::Text("%u", meshes.getVertexCount())), ...);
+    endRow();
+    beginRow("indices", COUNTS_TIP);
+    column = 0;
+    ((ImGui::TableSetColumnIndex(++column), ImGui::Text("%u", meshes.getIndexCount())), ...);
+    endRow();
+    beginRow("triangles", COUNTS_TIP);
+    column = 0;
+    ((ImGui::TableSetColumnIndex(++column), ImGui::Text("%u", meshes.getIndexCount() / 3)), ...);
+    endRow();
+}
+
+} // namespace trefoil::panel
