@@ -23,30 +23,9 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 sources="$build/debian-source"
 bash "$root/scripts/debian-source.sh" "$sources" liblodepng-dev libdeflate-dev libimgui-dev >/dev/null
-deps="$build/deps"
-prefix="$deps/install"
-inputs="$(cat "$root/cmake/web-deps/CMakeLists.txt" "$toolchain"
-          emcc --version | head -n 1
-          ls -a "$sources"/*/ | grep '^\.unpacked-'
-          dpkg-query -W googletest)"
-stamp="$prefix/.built-from"
-if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$inputs" ]; then
-    echo "== browser libraries =="
-    rm -rf "$deps"
-    mkdir -p "$deps"
-    cmake -S "$root/cmake/web-deps" -B "$deps/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DDEMO_SOURCE_DIR="$sources" >"$deps/configure.log" 2>&1 || {
-        cat "$deps/configure.log"
-        exit 1
-    }
-    cmake --build "$deps/build" --parallel "$(nproc)" >"$deps/build.log" 2>&1 || {
-        cat "$deps/build.log"
-        exit 1
-    }
-    cmake --install "$deps/build" >"$deps/install.log" 2>&1
-    printf '%s' "$inputs" >"$stamp"
-fi
+prefix="$build/deps/install"
+bash "$root/scripts/build-source-libraries.sh" "browser libraries" "$root/cmake/web-deps" \
+    "$build/deps" "$toolchain" "$sources" "$(emcc --version | head -n 1)"
 
 echo "== browser build =="
 bash "$root/scripts/build.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
