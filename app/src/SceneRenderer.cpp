@@ -12,7 +12,6 @@
 #include <glad/gl.h>
 
 #include <cmath>
-#include <string>
 
 namespace trefoil {
 
@@ -120,12 +119,8 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
     const GLuint program = glCreateProgram();
     sceneShader.program = program;
 
-    const std::string vertexText = gl::shaderSource(vertexSource);
-    const std::string fragmentText = gl::shaderSource(fragmentSource);
-    const char* const vertexStart = vertexText.c_str();
-    const char* const fragmentStart = fragmentText.c_str();
-    glShaderSource(vertexShader, 1, &vertexStart, nullptr);
-    glShaderSource(fragmentShader, 1, &fragmentStart, nullptr);
+    gl::setShaderSource(vertexShader, vertexSource);
+    gl::setShaderSource(fragmentShader, fragmentSource);
     glCompileShader(vertexShader);
     glCompileShader(fragmentShader);
     // A failed compile does not stop the build: the link then fails and says so too.

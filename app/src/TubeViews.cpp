@@ -11,7 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 namespace trefoil {
 
@@ -53,9 +52,7 @@ constexpr float TWO_PI = 6.2831855f; // the float the meshes sample their angles
 
 GLuint compile(GLenum type, const char* source, const char* header) {
     const GLuint shader = glCreateShader(type);
-    const std::string text = gl::shaderSource(source);
-    const char* const textStart = text.c_str();
-    glShaderSource(shader, 1, &textStart, nullptr);
+    gl::setShaderSource(shader, source);
     glCompileShader(shader);
     ShaderLog::compiledOrLogged(shader, header);
     return shader;

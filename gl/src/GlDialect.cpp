@@ -15,8 +15,8 @@ bool loadEntryPoints(ProcLookup lookup) {
     return version != 0 && version >= GLAD_MAKE_VERSION(3, 3);
 }
 
-std::string shaderSource(const char* glsl330) {
-    return glsl330;
+void setShaderSource(unsigned int shader, const char* glsl330) {
+    glShaderSource(shader, 1, &glsl330, nullptr);
 }
 
 const char* panelGlslVersion() {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace trefoil::gl {
@@ -17,20 +18,22 @@ bool loadEntryPoints(ProcLookup lookup) {
     return version != 0 && version >= GLAD_MAKE_VERSION(3, 0);
 }
 
-std::string shaderSource(const char* glsl330) {
+void setShaderSource(unsigned int shader, const char* glsl330) {
     // GLSL ES takes nothing but the version line before it, not even an empty line. High
     // precision, as the desktop computes the lighting.
     std::string source = "#version 300 es\nprecision highp float;\n";
     const char* version = std::strstr(glsl330, "#version");
     if (!version) {
-        return source + glsl330;
+        source += glsl330;
+    } else {
+        source.append(glsl330, version);
+        const char* lineEnd = std::strchr(version, '\n');
+        if (lineEnd) {
+            source.append(lineEnd);
+        }
     }
-    source.append(glsl330, version);
-    const char* lineEnd = std::strchr(version, '\n');
-    if (lineEnd) {
-        source.append(lineEnd);
-    }
-    return source;
+    const char* const text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
 }
 
 const char* panelGlslVersion() {

@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstring>
 #include <iostream>
-#include <string>
 
 namespace trefoil {
 
@@ -115,12 +114,8 @@ bool BitmapFont::initShader() {
     const unsigned fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
     program = glCreateProgram();
 
-    const std::string vertexSource = gl::shaderSource(VERTEX_SHADER_SOURCE);
-    const std::string fragmentSource = gl::shaderSource(FRAGMENT_SHADER_SOURCE);
-    const char* const vertexText = vertexSource.c_str();
-    const char* const fragmentText = fragmentSource.c_str();
-    glShaderSource(vertexShader, 1, &vertexText, nullptr);
-    glShaderSource(fragmentShader, 1, &fragmentText, nullptr);
+    gl::setShaderSource(vertexShader, VERTEX_SHADER_SOURCE);
+    gl::setShaderSource(fragmentShader, FRAGMENT_SHADER_SOURCE);
     glCompileShader(vertexShader);
     glCompileShader(fragmentShader);
     printShaderLog(vertexShader, "===== Vertex Shader Log =====\n");

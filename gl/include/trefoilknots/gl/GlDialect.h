@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string>
-
 namespace trefoil::gl {
 
 // The OpenGL the program draws with, as the platform has it: the 3.3 core profile on the
@@ -17,10 +15,10 @@ const char* requiredApi();
 using ProcLookup = void (*(*)(const char* name))();
 bool loadEntryPoints(ProcLookup lookup);
 
-// The shader source as the platform's compiler takes it, from the one text written for
-// GLSL 330: as it is on the desktop; in the browser its "#version" line is dropped and the text
-// starts with "#version 300 es" and a float precision line, as GLSL ES wants them first.
-std::string shaderSource(const char* glsl330);
+// glShaderSource of the one text written for GLSL 330, as the platform's compiler takes it: as
+// it is on the desktop; in the browser its "#version" line is dropped and the text starts with
+// "#version 300 es" and a float precision line, as GLSL ES wants them first.
+void setShaderSource(unsigned int shader, const char* glsl330);
 
 // The version line Dear ImGui's OpenGL backend writes into its own shaders.
 const char* panelGlslVersion();
