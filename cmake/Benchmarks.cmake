@@ -1,7 +1,14 @@
 # Whether the benchmarks are built: they compare our code against Google Benchmark's harness,
 # libpng, libspng and stb_image, so by default (DEMO_BENCH=AUTO) only when all four are found.
 # ON makes a missing one an error, OFF never builds them. Sets DEMO_BUILD_BENCH and says which
-# in the configure output.
+# in the configure output. With OFF nothing of theirs is looked for.
+string(TOUPPER "${DEMO_BENCH}" bench_choice)
+if(bench_choice STREQUAL "OFF" OR bench_choice STREQUAL "FALSE" OR bench_choice STREQUAL "0"
+   OR bench_choice STREQUAL "NO")
+    set(DEMO_BUILD_BENCH OFF)
+    message(STATUS "Benchmarks: off (DEMO_BENCH=${DEMO_BENCH})")
+    return()
+endif()
 find_package(benchmark QUIET)
 find_package(PNG QUIET)
 pkg_check_modules(SPNG QUIET IMPORTED_TARGET spng)
@@ -20,12 +27,7 @@ foreach(bench_entry IN ITEMS "benchmark_FOUND|Google Benchmark (libbenchmark-dev
 endforeach()
 list(JOIN bench_missing ", " bench_missing_text)
 
-string(TOUPPER "${DEMO_BENCH}" bench_choice)
-if(bench_choice STREQUAL "OFF" OR bench_choice STREQUAL "FALSE" OR bench_choice STREQUAL "0"
-   OR bench_choice STREQUAL "NO")
-    set(DEMO_BUILD_BENCH OFF)
-    message(STATUS "Benchmarks: off (DEMO_BENCH=${DEMO_BENCH})")
-elseif(bench_missing)
+if(bench_missing)
     if(bench_choice STREQUAL "AUTO")
         set(DEMO_BUILD_BENCH OFF)
         message(STATUS "Benchmarks: off, not found: ${bench_missing_text}")

@@ -14,7 +14,7 @@ out="${DEMO_BUILD_ROOT:-$root/build}"
 build="$out/web"
 toolchain="$root/cmake/toolchains/emscripten.cmake"
 mkdir -p "$build"
-bash "$root/scripts/install-deps.sh" "$root/scripts/packages-web.txt"
+bash "$root/scripts/install-deps.sh" "$root/scripts/packages-run.txt" "$root/scripts/packages-web.txt"
 
 # Debian's emscripten runs on Debian's own python3 and finds its JavaScript modules (acorn and
 # the like) where Debian puts them; the machine may have others first on PATH.

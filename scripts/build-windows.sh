@@ -14,7 +14,7 @@ out="${DEMO_BUILD_ROOT:-$root/build}"
 build="$out/windows"
 toolchain="$root/cmake/toolchains/mingw-w64-x86_64.cmake"
 mkdir -p "$build"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" "$root/scripts/packages-run.txt" "$root/scripts/packages-windows.txt"
 
 sources="$build/debian-source"
 bash "$root/scripts/debian-source.sh" "$sources" \

@@ -31,7 +31,7 @@ fuzzers=(
 )
 
 build="$out/sanitize"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" "$root/scripts/packages-run.txt" "$root/scripts/packages-test.txt"
 bash "$root/scripts/install-node-tools.sh" "$out/node"
 bash "$root/scripts/sanitizer-build.sh" "$build" "$out/node"
 

@@ -1,24 +1,32 @@
 #!/usr/bin/env bash
-# The browser stage of the tests, on its own: builds the browser version (scripts/build-web.sh),
-# runs the CPU libraries' tests under node (CTest in build/web), then the program end to end in
-# headless Chromium (tests/web/browser_test.py) against the Linux program of an optimised
-# build, whose folder DEMO_LINUX_BUILD names (default: build/release, built first if it has no
-# program). Ends with CTest's closing lines; the exit status is non-zero on any failure.
+# test-web.sh [--build-only | --tests-only]: the browser stage of the tests, on its own: builds
+# the browser version (scripts/build-web.sh), runs the CPU libraries' tests under node (CTest in
+# build/web), then the program end to end in headless Chromium (tests/web/browser_test.py)
+# against the Linux program of an optimised build, whose folder DEMO_LINUX_BUILD names (default:
+# build/release, built first if it has no program). Ends with CTest's closing lines; the exit
+# status is non-zero on any failure. --build-only stops after the build, --tests-only starts
+# after it, so that the test command can build this beside the optimised build and test once
+# both are there.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${DEMO_BUILD_ROOT:-$root/build}"
 linux="${DEMO_LINUX_BUILD:-$out/release}"
+mode="${1:-}"
 began=$SECONDS
 
-bash "$root/scripts/build-web.sh" >"$out/web.build.log" 2>&1 || {
-    cat "$out/web.build.log"
-    exit 1
-}
+if [ "$mode" != --tests-only ]; then
+    bash "$root/scripts/build-web.sh" >"$out/web.build.log" 2>&1 || {
+        cat "$out/web.build.log"
+        exit 1
+    }
+    echo "Browser build: $out/web (its log in $out/web.build.log)"
+    [ "$mode" != --build-only ] || exit 0
+fi
 if [ ! -x "$linux/app/knots" ]; then
     bash "$root/scripts/install-deps.sh"
     bash "$root/scripts/build.sh" "$linux" -DCMAKE_BUILD_TYPE=Release
 fi
-export NODE_PATH=/usr/share/nodejs
+export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
@@ -32,8 +40,9 @@ unit_failed="$(sed -E 's/.*, ([0-9]+) tests failed.*/\1/' <<<"$summary")"
 echo "node: $summary"
 
 e2e=0
-xvfb-run -a -s "-screen 0 1920x1080x24 -noreset" /usr/bin/python3 "$root/tests/web/browser_test.py" \
-    "$out/web/site" "$linux/app/knots" "$work" | tee "$out/web/browser_test.log" || e2e=1
+bash "$root/scripts/with-display.sh" --screen 1920x1080x24 /usr/bin/python3 \
+    "$root/tests/web/browser_test.py" "$out/web/site" "$linux/app/knots" "$work" |
+    tee "$out/web/browser_test.log" || e2e=1
 # The page as the test saw it, kept for the README.
 [ -f "$work/page.png" ] && cp "$work/page.png" "$out/web/page.png"
 

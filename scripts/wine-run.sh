@@ -2,17 +2,24 @@
 # wine-run.sh PREFIXES PROGRAM [ARGUMENT...]: runs a Windows program under Wine and exits with
 # its status. The Windows build's CMake runs every program it runs (the grid image, CTest's
 # tests) through this.
+# wine-run.sh PREFIXES --start-server: starts the prefix's Wine server and Wine's own services,
+# to stay until --stop-server, on the current DISPLAY.
+# wine-run.sh PREFIXES --stop-server: ends them.
 #
-# A wineserver stays bound to the X display it started on, so each display gets a prefix of its
-# own, PREFIXES/DISPLAY, made on first use (about 7 s) and kept. Programs running at the same
-# time on one display share its prefix and server. Mono and Gecko are never offered, and a
-# program that crashes ends at once with a failure instead of waiting in the debugger.
+# The prefix is PREFIXES/NAME, NAME from WINE_PREFIX_NAME (default "shared"), made on first use
+# (about 7 s) and kept from one run to the next. A Wine server, and the services and desktop
+# that its first program starts, stay bound to the X display they started on: programs on
+# another display at the same time need another prefix (the package test has its own). Mono and
+# Gecko are never offered, and a program that crashes ends at once with a failure instead of
+# waiting in the debugger.
+#
+# The server and the services outlive the program that started them and keep its output open,
+# so that whoever reads it (CTest) waits for them to end: --start-server starts them with their
+# output elsewhere, and a program started later neither waits for them nor holds them.
 set -euo pipefail
-prefixes="$1"
+prefixes="$(realpath -m "$1")" # Wine takes only a full path
 shift
-display="${DISPLAY:-none}"
-display="${display//[^A-Za-z0-9.]/_}"
-export WINEPREFIX="$prefixes/$display"
+export WINEPREFIX="$prefixes/${WINE_PREFIX_NAME:-shared}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 # Wine's own start-up never reads what the program should read.
@@ -26,6 +33,17 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
             wineserver -w
             touch "$WINEPREFIX/.ready"
         fi
-    ) 9>"$prefixes/.lock-$display"
+    ) 9>"$WINEPREFIX.lock"
 fi
-exec wine "$@"
+case "${1:-}" in
+--start-server)
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine wineboot </dev/null >/dev/null 2>&1
+    ;;
+--stop-server)
+    wineserver -k </dev/null >/dev/null 2>&1 || true
+    ;;
+*)
+    exec wine "$@"
+    ;;
+esac

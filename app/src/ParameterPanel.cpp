@@ -1,5 +1,6 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
+#include "PanelInputQueue.h"
 #include "panel/ExportTab.h"
 #include "panel/KnotsTab.h"
 #include "panel/PanelRows.h"
@@ -16,6 +17,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 
 namespace trefoil {
 
@@ -36,11 +38,12 @@ struct Callbacks {
     GLFWkeyfun key = nullptr;
     GLFWcharfun character = nullptr;
     GLFWscrollfun scroll = nullptr;
+    GLFWcursorposfun cursorPos = nullptr;
 };
 Callbacks programCallbacks;
 Callbacks backendCallbacks;
 
-void filteredMouseButton(GLFWwindow* w, int button, int action, int mods) {
+void routeMouseButton(GLFWwindow* w, int button, int action, int mods) {
     if (parameterPanel.isShown() || action == GLFW_RELEASE) {
         backendCallbacks.mouseButton(w, button, action, mods);
     } else if (programCallbacks.mouseButton) {
@@ -48,7 +51,7 @@ void filteredMouseButton(GLFWwindow* w, int button, int action, int mods) {
     }
 }
 
-void filteredKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+void routeKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
     if (parameterPanel.isShown() || action == GLFW_RELEASE) {
         backendCallbacks.key(w, key, scancode, action, mods);
     } else if (programCallbacks.key) {
@@ -56,7 +59,7 @@ void filteredKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
     }
 }
 
-void filteredCharacter(GLFWwindow* w, unsigned int c) {
+void routeCharacter(GLFWwindow* w, unsigned int c) {
     if (parameterPanel.isShown()) {
         backendCallbacks.character(w, c);
     } else if (programCallbacks.character) {
@@ -64,11 +67,86 @@ void filteredCharacter(GLFWwindow* w, unsigned int c) {
     }
 }
 
-void filteredScroll(GLFWwindow* w, double x, double y) {
+void routeScroll(GLFWwindow* w, double x, double y) {
     if (parameterPanel.isShown()) {
         backendCallbacks.scroll(w, x, y);
     } else if (programCallbacks.scroll) {
         programCallbacks.scroll(w, x, y);
+    }
+}
+
+// Pointer moves are the program's alone (the backend reads the pointer's place each frame), but
+// wait in the queue with the rest, so that the scene's drags see them in order.
+void routeCursorPos(GLFWwindow* w, double x, double y) {
+    if (programCallbacks.cursorPos) {
+        programCallbacks.cursorPos(w, x, y);
+    }
+}
+
+// While the panel is shown every event waits in the queue, which the frames empty one change at
+// a time, and so does any event that comes while earlier ones still wait, so that none
+// overtakes them; they are routed when handed on. Otherwise they are routed at once.
+PanelInputQueue panelInput;
+const PanelInputQueue::Sink routes{routeMouseButton, routeKey, routeCharacter, routeScroll,
+                                   routeCursorPos};
+
+bool queueing() {
+    return parameterPanel.isShown() || !panelInput.empty();
+}
+
+void filteredMouseButton(GLFWwindow* w, int button, int action, int mods) {
+    if (queueing()) {
+        panelInput.mouseButton(w, button, action, mods);
+    } else {
+        routeMouseButton(w, button, action, mods);
+    }
+}
+
+void filteredKey(GLFWwindow* w, int key, int scancode, int action, int mods) {
+    if (queueing()) {
+        panelInput.key(w, key, scancode, action, mods);
+    } else {
+        routeKey(w, key, scancode, action, mods);
+    }
+}
+
+void filteredCharacter(GLFWwindow* w, unsigned int c) {
+    if (queueing()) {
+        panelInput.character(w, c);
+    } else {
+        routeCharacter(w, c);
+    }
+}
+
+void filteredScroll(GLFWwindow* w, double x, double y) {
+    if (queueing()) {
+        panelInput.scroll(w, x, y);
+    } else {
+        routeScroll(w, x, y);
+    }
+}
+
+void filteredCursorPos(GLFWwindow* w, double x, double y) {
+    if (queueing()) {
+        panelInput.cursorPos(w, x, y);
+    } else {
+        routeCursorPos(w, x, y);
+    }
+}
+
+// The pointer and the buttons as of the last event handed on, instead of the backend's reading
+// of them now: with events still waiting, those are ahead of what the panel has been told.
+void seeQueuedMouse(ImGuiIO& io) {
+    const PanelInputQueue::Mouse& m = panelInput.mouse();
+    // Off the window (or unfocused) the backend says "nowhere": that stays.
+    if (m.placed && io.MousePos.x != -FLT_MAX) {
+        io.MousePos = ImVec2(static_cast<float>(m.x), static_cast<float>(m.y));
+    }
+    for (int i = 0; i < IM_ARRAYSIZE(io.MouseDown); ++i) {
+        const unsigned bit = 1u << i;
+        if (m.known & bit) {
+            io.MouseDown[i] = (m.pressedNow & bit) != 0 || (m.down & bit) != 0;
+        }
     }
 }
 
@@ -83,6 +161,8 @@ Callbacks installedCallbacks(GLFWwindow* w) {
     glfwSetCharCallback(w, c.character);
     c.scroll = glfwSetScrollCallback(w, nullptr);
     glfwSetScrollCallback(w, c.scroll);
+    c.cursorPos = glfwSetCursorPosCallback(w, nullptr);
+    glfwSetCursorPosCallback(w, c.cursorPos);
     return c;
 }
 
@@ -201,11 +281,14 @@ void ParameterPanel::create() {
     glfwSetKeyCallback(w, filteredKey);
     glfwSetCharCallback(w, filteredCharacter);
     glfwSetScrollCallback(w, filteredScroll);
+    glfwSetCursorPosCallback(w, filteredCursorPos);
     ImGui_ImplOpenGL3_Init(gl::panelGlslVersion());
     created = true;
 }
 
 AppliedChanges ParameterPanel::update() {
+    // This frame's input change first: it may hide the panel (P) before the frame begins.
+    panelInput.deliverOneChange(routes);
     if (!shown) {
         if (drawnLastFrame) {
             // The panel may have left a resize or text cursor; the scene has the plain arrow.
@@ -219,6 +302,7 @@ AppliedChanges ParameterPanel::update() {
     }
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplGlfw_NewFrame();
+    seeQueuedMouse(ImGui::GetIO());
     ImGui::NewFrame();
     frameStarted = true;
 
@@ -245,12 +329,15 @@ void ParameterPanel::shutdown() {
         }
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();
+        // The backend gives back the callbacks it replaced; the pointer's is ours alone.
+        glfwSetCursorPosCallback(appState.window, programCallbacks.cursorPos);
         ImGui::DestroyContext();
     }
     created = false;
     shown = false;
     drawnLastFrame = false;
     placement = Placement();
+    panelInput.clear();
 }
 
 } // namespace trefoil

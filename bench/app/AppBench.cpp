@@ -44,9 +44,9 @@ void BM_DrawFrame(benchmark::State& state) {
 int main(int argc, char** argv) {
     const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fullRun.apply(benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame), 2.0)
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_EmptyFrame", BM_EmptyFrame), 2.0)
         ->Unit(benchmark::kMillisecond);
-    fullRun.apply(benchmark::RegisterBenchmark("BM_DrawFrame", BM_DrawFrame), 2.0)
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_DrawFrame", BM_DrawFrame), 2.0)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -14,9 +14,14 @@ FullRunTime::FullRunTime(int argc, char** argv) {
     }
 }
 
-benchmark::internal::Benchmark* FullRunTime::apply(benchmark::internal::Benchmark* benchmark,
-                                                   double seconds) const {
+benchmark::internal::Benchmark* FullRunTime::minTime(benchmark::internal::Benchmark* benchmark,
+                                                     double seconds) const {
     return commandLineSetsTime ? benchmark : benchmark->MinTime(seconds);
+}
+
+benchmark::internal::Benchmark* FullRunTime::iterations(benchmark::internal::Benchmark* benchmark,
+                                                        benchmark::IterationCount count) const {
+    return commandLineSetsTime ? benchmark : benchmark->Iterations(count);
 }
 
 } // namespace trefoil

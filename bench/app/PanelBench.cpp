@@ -70,12 +70,12 @@ void BM_SectorsDrag(benchmark::State& state) {
 int main(int argc, char** argv) {
     const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fullRun.apply(benchmark::RegisterBenchmark("BM_SteadyShownFrame", BM_SteadyShownFrame), 2.0)
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_SteadyShownFrame", BM_SteadyShownFrame), 2.0)
         ->Arg(KNOT_SECTORS_RANGE.min)
         ->Arg(KNOT_SECTORS_RANGE.max)
         ->Unit(benchmark::kMillisecond);
     // Longer: one pass over the range is 703 frames.
-    fullRun.apply(benchmark::RegisterBenchmark("BM_SectorsDrag", BM_SectorsDrag), 4.0)
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_SectorsDrag", BM_SectorsDrag), 4.0)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -8,6 +8,8 @@
 // swap that the window library does while it makes the context leaves it black; the program's
 // first frame crosses the knots there, the minimal program's clears it to blue). The row is
 // read back every half millisecond. Needs an X display (run under xvfb-run -a).
+#include "bench/app/FullRunTime.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -18,6 +20,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -151,19 +154,18 @@ void Startup(benchmark::State& state, const char* program) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(Startup, Program, PROGRAM_PATH)
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(Startup, MinimalGlfw, MINIMAL_PATH)
-    ->UseManualTime()
-    ->Iterations(10)
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
     display = XOpenDisplay(nullptr);
     XSetErrorHandler(ignoreXError);
+    const trefoil::FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
+    const std::pair<const char*, const char*> programs[] = {{"Startup/Program", PROGRAM_PATH},
+                                                            {"Startup/MinimalGlfw", MINIMAL_PATH}};
+    for (const auto& [name, program] : programs) {
+        fullRun.iterations(benchmark::RegisterBenchmark(name, Startup, program), 10)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     if (display) {

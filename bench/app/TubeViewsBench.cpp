@@ -60,7 +60,7 @@ void BM_Frame(benchmark::State& state) {
 int main(int argc, char** argv) {
     const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fullRun.apply(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
         ->Arg(0)
         ->Arg(31)
         ->Arg(1)

@@ -1,6 +1,6 @@
 # Cross-builds for 64-bit Windows with Debian's MinGW-w64 (the posix-thread variant, whose
 # libstdc++ has std::thread and std::async), and runs what the build runs (test discovery, CTest)
-# through Wine, by way of scripts/wine-run.sh, which keeps one Wine prefix per X display.
+# through Wine, by way of scripts/wine-run.sh and the Wine prefixes it keeps.
 #
 # DEMO_WINDOWS_PREFIX: a folder of libraries built for Windows (scripts/build-windows.sh makes
 # it); packages, headers, libraries and pkg-config files are looked for there and in the

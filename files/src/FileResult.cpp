@@ -1,5 +1,6 @@
 #include <trefoilknots/files/FileResult.h>
 
+#include <cerrno>
 #include <system_error>
 
 namespace trefoil {
@@ -10,6 +11,10 @@ std::string FileResult::errorText() const {
     }
     if (failedStep == Step::NotRegular && errorNumber == 0) {
         return "Not a regular file";
+    }
+    if (failedStep == Step::Wait && errorNumber == EAGAIN) {
+        // strerror's "Resource temporarily unavailable" tells a user nothing here.
+        return "The FIFO or device did not take the bytes at once";
     }
     // The generic category's message is strerror's text, without strerror's shared buffer.
     return std::generic_category().message(errorNumber);
@@ -43,6 +48,8 @@ const char* FileResult::stepName(Step step) {
         return "reserve space";
     case Step::Produce:
         return "produce the bytes";
+    case Step::Wait:
+        return "write without waiting";
     case Step::Write:
         return "write";
     case Step::Truncate:

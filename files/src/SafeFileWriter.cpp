@@ -10,10 +10,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -348,30 +350,82 @@ FileResult reserve(int fd, const struct stat& info, std::uint64_t size) {
     return {};
 }
 
+// The exact length a producer will put: told in advance, or counted in a first run.
+FileResult lengthOf(const ByteProducer& content, std::uint64_t& size) {
+    if (const std::optional<std::uint64_t> told = content.size()) {
+        size = *told;
+        return {};
+    }
+    CountingSink counter;
+    if (!content.produce(counter)) {
+        return {Step::Produce, ECANCELED};
+    }
+    size = counter.count;
+    return {};
+}
+
+// The most a FIFO's buffer may be grown to by anyone, root included: the system's own bound.
+long mostPipeSize() {
+    long most = 1 << 20; // the kernel's default, should /proc not tell
+    if (FILE* limit = std::fopen("/proc/sys/fs/pipe-max-size", "re")) {
+        long value = 0;
+        if (std::fscanf(limit, "%ld", &value) == 1 && value > 0) {
+            most = value;
+        }
+        std::fclose(limit);
+    }
+    return most;
+}
+
+// A FIFO that is not waited for must hold the whole file in its buffer, beside what is queued
+// there already: grown to fit where the system allows, refused (Wait, EAGAIN) before any byte
+// is written where it does not, so that the reader never gets part of a file.
+FileResult makeRoom(int fd, std::uint64_t size) {
+    int queued = 0;
+    const long capacity = ::fcntl(fd, F_GETPIPE_SZ);
+    if (capacity < 0 || ::ioctl(fd, FIONREAD, &queued) != 0) {
+        return {Step::Wait, errno};
+    }
+    const std::uint64_t needed = std::uint64_t(queued) + size;
+    if (needed <= std::uint64_t(capacity)) {
+        return {};
+    }
+    if (needed > std::uint64_t(mostPipeSize()) ||
+        ::fcntl(fd, F_SETPIPE_SZ, static_cast<int>(needed)) < static_cast<long>(needed)) {
+        return {Step::Wait, EAGAIN};
+    }
+    return {};
+}
+
 FileResult writeInPlace(FileDescriptor& target, const struct stat& info,
-                        const ByteProducer& content) {
-    // The open did not wait for a FIFO's reader; the writes must wait for it to read.
-    const int flags = ::fcntl(target.get(), F_GETFL);
-    if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        return {Step::Open, errno};
+                        const ByteProducer& content, SafeFileWriter::Waiting waiting) {
+    if (waiting == SafeFileWriter::Waiting::ForReader) {
+        // The open did not wait for a FIFO's reader; the writes must wait for it to read.
+        const int flags = ::fcntl(target.get(), F_GETFL);
+        if (flags < 0 || ::fcntl(target.get(), F_SETFL, flags & ~O_NONBLOCK) != 0) {
+            return {Step::Open, errno};
+        }
     }
     const bool regular = S_ISREG(info.st_mode);
-    if (regular) {
-        // The reservation needs the length first: a producer that cannot tell it is counted.
-        std::optional<std::uint64_t> size = content.size();
-        if (!size) {
-            CountingSink counter;
-            if (!content.produce(counter)) {
-                return {Step::Produce, ECANCELED};
-            }
-            size = counter.count;
+    // A regular file's reservation and a FIFO's room need the length first.
+    if (regular || (S_ISFIFO(info.st_mode) && waiting == SafeFileWriter::Waiting::Never)) {
+        std::uint64_t size = 0;
+        if (const FileResult counted = lengthOf(content, size); !counted) {
+            return counted;
         }
-        if (const FileResult reserved = reserve(target.get(), info, *size); !reserved) {
-            return reserved;
+        const FileResult ready =
+            regular ? reserve(target.get(), info, size) : makeRoom(target.get(), size);
+        if (!ready) {
+            return ready;
         }
     }
     std::uint64_t written = 0;
     if (const FileResult produced = produceInto(target.get(), content, written); !produced) {
+        // Still non-blocking when not waiting: a device that takes no more now (or a FIFO
+        // filled meanwhile by another writer) is not waited for.
+        if (produced.step() == Step::Write && produced.error() == EAGAIN) {
+            return {Step::Wait, EAGAIN};
+        }
         return produced;
     }
     // Cut only now: truncating first would free the blocks just reserved.
@@ -386,14 +440,15 @@ FileResult writeInPlace(FileDescriptor& target, const struct stat& info,
 
 } // namespace
 
-FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size,
+                                 Waiting waiting) {
     if (!bytes && size > 0) {
         return {Step::Arguments, EINVAL};
     }
-    return write(path, MemoryBytes(bytes, size));
+    return write(path, MemoryBytes(bytes, size), waiting);
 }
 
-FileResult SafeFileWriter::write(const char* path, const ByteProducer& content) {
+FileResult SafeFileWriter::write(const char* path, const ByteProducer& content, Waiting waiting) {
     if (!path) {
         return {Step::Arguments, EINVAL};
     }
@@ -427,7 +482,7 @@ FileResult SafeFileWriter::write(const char* path, const ByteProducer& content) 
             return replaced.result;
         }
     }
-    return writeInPlace(target, info, content);
+    return writeInPlace(target, info, content, waiting);
 }
 
 void SafeFileWriter::ignoreFileSizeSignal() {

@@ -223,13 +223,14 @@ void TrefoilKnot::buildPath() {
 
 // The cross-section.
 void TrefoilKnot::buildCircle() {
-    const int m = sideCount;
-    const float step = TWO_PI / (float)m;
     // Point m is computed, not copied: it repeats point 0 only up to rounding.
-    for (int i = 0; i <= m; ++i) {
-        const float theta = (float)i * step;
-        circlePoints.emplace_back(tubeRadius * std::cos(theta), tubeRadius * std::sin(theta), 0.0f);
-    }
+    for (int i = 0; i <= sideCount; ++i)
+        circlePoints.push_back(crossSectionPoint(i));
+}
+
+Vector3 TrefoilKnot::crossSectionPoint(int i) const {
+    const float theta = (float)i * (TWO_PI / (float)sideCount);
+    return {tubeRadius * std::cos(theta), tubeRadius * std::sin(theta), 0.0f};
 }
 
 // The rings. Transform mode orients every ring by its own tangent. Project mode carries ring 0
@@ -276,6 +277,77 @@ void TrefoilKnot::projectRing(int k) {
         const Vector3 q = rings[from + i];
         rings.set(to + i, q + segment * ((planeOffset - planeNormal.dot(q)) / along));
     }
+    // Where the segment runs nearly across the tangent, as on a curve sampled too coarsely for
+    // its leaves, the slide stretches or squashes the ring by the inverse of a small cosine,
+    // and that compounds from ring to ring into coordinates without bound, or into points on
+    // the path with no direction for their normals. Such a ring is carried over rigidly
+    // instead, and if even that has drifted out of reach (rounding, on the thinnest tubes), it
+    // is placed afresh in its own frame, as Transform mode places it.
+    if (ringInReach(k))
+        return;
+    reflectRing(k);
+    if (ringInReach(k))
+        return;
+    for (std::size_t i = 0; i < ringSize; ++i) {
+        const Vector3 c = crossSectionPoint((int)i);
+        placeInFrame(target, planeNormal, &c, 1,
+                     [&](std::size_t, const Vector3& p) { rings.set(to + i, p); });
+    }
+}
+
+bool TrefoilKnot::ringInReach(int k) const {
+    const std::size_t ringSize = circlePoints.size();
+    const Vector3 centre = pathPoints[(std::size_t)k];
+    // In double, where the squares of the smallest and largest radii neither underflow nor
+    // overflow; written so that a point that is not finite fails.
+    const double most = (double)MOST_RING_STRETCH * tubeRadius;
+    const double least = (double)tubeRadius / MOST_RING_STRETCH;
+    for (std::size_t v = (std::size_t)k * ringSize; v < ((std::size_t)k + 1) * ringSize; ++v) {
+        const Vector3 e = rings[v] - centre;
+        const double squared = (double)e.x * e.x + (double)e.y * e.y + (double)e.z * e.z;
+        if (!(squared >= least * least && squared <= most * most))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+// A unit vector across v (unit length): v crossed with the axis along which v is shortest.
+Vector3 across(const Vector3& v) {
+    const float ax = std::fabs(v.x), ay = std::fabs(v.y), az = std::fabs(v.z);
+    const Vector3 axis = ax <= ay && ax <= az ? Vector3(1.0f, 0.0f, 0.0f)
+                         : ay <= az           ? Vector3(0.0f, 1.0f, 0.0f)
+                                              : Vector3(0.0f, 0.0f, 1.0f);
+    return v.cross(axis).normalize();
+}
+
+// The mirror image of v in the plane through the origin across the unit vector u.
+Vector3 mirror(const Vector3& v, const Vector3& u) {
+    return v - u * (2.0f * u.dot(v));
+}
+} // namespace
+
+void TrefoilKnot::reflectRing(int k) {
+    const std::size_t ringSize = circlePoints.size();
+    const Vector3 start = pathPoints[(std::size_t)k - 1];
+    const Vector3 target = pathPoints[(std::size_t)k];
+    const Vector3 startTangent = pathTangents[(std::size_t)k - 1];
+    // Two mirrors, one across the segment and one that then brings the mirrored tangent onto
+    // tangent k, make a rotation that turns as little about the curve as a slide would. Either
+    // mirror may be any plane holding what it must keep when its direction is zero; two mirrors
+    // always, so that the ring is turned and never turned inside out.
+    Vector3 first = target - start;
+    first.normalize();
+    if (isZero(first))
+        first = across(startTangent);
+    Vector3 second = pathTangents[(std::size_t)k] - mirror(startTangent, first);
+    second.normalize();
+    if (isZero(second))
+        second = across(pathTangents[(std::size_t)k]);
+    const std::size_t from = ((std::size_t)k - 1) * ringSize;
+    const std::size_t to = from + ringSize;
+    for (std::size_t i = 0; i < ringSize; ++i)
+        rings.set(to + i, target + mirror(mirror(rings[from + i] - start, first), second));
 }
 
 // The twist correction.

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,24 @@ TEST(ScreenshotTest, TakesTheFirstFreeNameAndKeepsExistingFiles) {
     }
     EXPECT_EQ(TestFolder::readFile(folder.path() / "knots-001.png"), other);
     EXPECT_EQ(TestFolder::readFile(folder.path() / "knots-003.png"), other);
+}
+
+// Past 999 pictures the number grows a digit instead of wrapping to a name that exists.
+TEST(ScreenshotTest, TheThousandthPictureTakesFourDigits) {
+    TestFolder folder("screenshot-many");
+    const TestFolder::Bytes other = {'k', 'e', 'e', 'p'};
+    for (int number = 1; number <= 999; ++number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "knots-%03d.png", number);
+        TestFolder::writeFile(folder.path() / name, other);
+    }
+    std::string fileName;
+    std::string error;
+    ASSERT_TRUE(saveScreenshot(folder.path().string(), 5, 3, somePixels(5, 3), fileName, error))
+        << error;
+    EXPECT_EQ(fileName, (folder.path() / "knots-1000.png").string());
+    EXPECT_EQ(TestFolder::entries(folder.path()).size(), 1000u);
+    EXPECT_EQ(TestFolder::readFile(folder.path() / "knots-999.png"), other);
 }
 
 // A folder that is not there, or a picture the writer refuses: false with the reason, and no

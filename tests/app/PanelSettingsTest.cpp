@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -239,10 +240,15 @@ TEST(PanelSettingsTest, CountsAreClampedToTheirRanges) {
         int asked;
         int knotLeaves, knotSectors, knotSides, torusSectors, torusSides;
     };
+    // Each end, one step inside and outside it, values in between, and far past both ends.
     const Case cases[] = {
-        {-5, 2, 18, 2, 3, 2},         {1, 2, 18, 2, 3, 2},      {2, 2, 18, 2, 3, 2},
-        {19, 19, 19, 19, 19, 19},     {25, 20, 25, 25, 25, 25}, {65, 20, 65, 64, 65, 64},
-        {5000, 20, 720, 64, 720, 64},
+        {INT_MIN, 2, 18, 2, 3, 2},   {-5, 2, 18, 2, 3, 2},         {1, 2, 18, 2, 3, 2},
+        {2, 2, 18, 2, 3, 2},         {3, 3, 18, 3, 3, 3},          {4, 4, 18, 4, 4, 4},
+        {17, 17, 18, 17, 17, 17},    {18, 18, 18, 18, 18, 18},     {19, 19, 19, 19, 19, 19},
+        {20, 20, 20, 20, 20, 20},    {21, 20, 21, 21, 21, 21},     {25, 20, 25, 25, 25, 25},
+        {63, 20, 63, 63, 63, 63},    {64, 20, 64, 64, 64, 64},     {65, 20, 65, 64, 65, 64},
+        {333, 20, 333, 64, 333, 64}, {719, 20, 719, 64, 719, 64},  {720, 20, 720, 64, 720, 64},
+        {721, 20, 720, 64, 720, 64}, {5000, 20, 720, 64, 720, 64}, {INT_MAX, 20, 720, 64, 720, 64},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.asked);
@@ -259,6 +265,31 @@ TEST(PanelSettingsTest, CountsAreClampedToTheirRanges) {
         EXPECT_EQ(scene.flat.getSideCount(), c.knotSides);
         EXPECT_EQ(scene.torus.getSectorCount(), c.torusSectors);
         EXPECT_EQ(scene.torus.getSideCount(), c.torusSides);
+    }
+}
+
+// A choice is taken inside its range only; anything else, however far out, leaves the one the
+// mesh has.
+TEST(PanelSettingsTest, ChoicesOutsideTheirRangesAreRefused) {
+    const struct {
+        int asked;
+        int upAxis;   // from 3 (Z)
+        int tubeMode; // from 0 (Project)
+    } cases[] = {
+        {INT_MIN, 3, 0}, {-1, 3, 0}, {0, 3, 0}, {1, 1, 1},       {2, 2, 0},
+        {3, 3, 0},       {4, 3, 0},  {5, 3, 0}, {INT_MAX, 3, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.asked);
+        Scene scene;
+        PanelSettings wanted = scene.capture();
+        wanted.smoothKnot.upAxis = c.asked;
+        wanted.torus.upAxis = c.asked;
+        wanted.flatKnot.tubeMode = c.asked;
+        scene.apply(wanted);
+        EXPECT_EQ(scene.smooth.getUpAxis(), c.upAxis);
+        EXPECT_EQ(scene.torus.getUpAxis(), c.upAxis);
+        EXPECT_EQ(scene.flat.getTubeMode(), c.tubeMode);
     }
 }
 

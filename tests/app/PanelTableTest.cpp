@@ -1,10 +1,15 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
+#include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/MeshFileExport.h>
 #include <trefoilknots/app/PanelSettings.h>
+
+#include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
 #include <imgui.h>
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -196,25 +201,30 @@ std::vector<Case> cases() {
     return c;
 }
 
+// Drags a slider, clicks a box or chooses a combo's entry.
+void act(PanelDriver& panel, const Case& c) {
+    switch (c.act) {
+    case Act::Drag:
+        panel.drag(c.column + 30, c.column + 110, c.y);
+        break;
+    case Act::Click:
+        panel.click(c.column + 10, c.y);
+        break;
+    case Act::Entry:
+        // The list opens below the combo, one entry per 17 units.
+        panel.click(c.column + 60, c.y);
+        panel.click(c.column + 60, c.y + 24 + 17 * c.entry);
+        break;
+    }
+}
+
 TEST(PanelTableTest, EachWidgetChangesItsOwnSetting) {
     for (const Case& c : cases()) {
         SCOPED_TRACE(testing::Message() << c.field << " entry " << c.entry);
         PanelDriver panel;
         panel.click(c.tab, TAB_Y);
         const PanelSettings before = panel.settings;
-        switch (c.act) {
-        case Act::Drag:
-            panel.drag(c.column + 30, c.column + 110, c.y);
-            break;
-        case Act::Click:
-            panel.click(c.column + 10, c.y);
-            break;
-        case Act::Entry:
-            // The list opens below the combo, one entry per 17 units.
-            panel.click(c.column + 60, c.y);
-            panel.click(c.column + 60, c.y + 24 + 17 * c.entry);
-            break;
-        }
+        act(panel, c);
         const auto changed = changedFields(before, panel.settings);
         ASSERT_EQ(changed.size(), 1u) << "changed: " << testing::PrintToString(changed);
         EXPECT_EQ(changed.begin()->first, c.field);
@@ -224,38 +234,74 @@ TEST(PanelTableTest, EachWidgetChangesItsOwnSetting) {
     }
 }
 
-// With "link both" ticked, one knot's row changes the other knot too, in either column; without
-// it the other knot stays.
+// With "link both" ticked, an edit of any of a knot's ten rows, in either column, changes the
+// other knot to the same value; without it the other knot stays. Both knots start alike, so that
+// a field the link misses shows as the other knot's old value.
 TEST(PanelTableTest, LinkedKnotsTakeEachOthersEdits) {
     constexpr float LINK_X = 1035, LINK_Y = 88;
-    struct Link {
-        bool linked;
-        float column;
-        int row;
-        std::vector<std::string> changed;
+    const auto otherKnot = [](const std::string& field) {
+        return field.rfind("flat.", 0) == 0 ? "smooth." + field.substr(5)
+                                            : "flat." + field.substr(7);
     };
-    const Link links[] = {
-        {true, LEFT, 3, {"flat.leaves", "smooth.leaves"}},
-        {true, MIDDLE, 0, {"flat.majorRadius", "smooth.majorRadius"}},
-        {true, MIDDLE, 5, {"flat.sides", "smooth.sides"}},
-        {false, LEFT, 3, {"flat.leaves"}},
+    for (const Case& c : cases()) {
+        if (c.tab != KNOTS_TAB) {
+            continue;
+        }
+        for (const bool linked : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.field << " entry " << c.entry
+                                            << (linked ? ", linked" : ", not linked"));
+            PanelDriver panel;
+            panel.click(KNOTS_TAB, TAB_Y);
+            if (linked) {
+                panel.click(LINK_X, LINK_Y);
+            }
+            panel.settings.smoothKnot = panel.settings.flatKnot;
+            const PanelSettings before = panel.settings;
+            act(panel, c);
+            const std::string other = otherKnot(c.field);
+            const auto changed = changedFields(before, panel.settings);
+            const auto after = fieldsOf(panel.settings);
+            ASSERT_EQ(changed.count(c.field), 1u) << testing::PrintToString(changed);
+            if (linked) {
+                EXPECT_EQ(changed.size(), 2u) << testing::PrintToString(changed);
+                EXPECT_EQ(after.at(other), after.at(c.field));
+            } else {
+                EXPECT_EQ(changed.size(), 1u) << testing::PrintToString(changed);
+            }
+            if (linked) {
+                panel.click(LINK_X, LINK_Y); // the box keeps its state for the next panel
+            }
+        }
+    }
+}
+
+// A slider dragged far past either end, beyond the window, stops at that end: the counts at
+// their ranges' ends, the radii at the sliders' (never at 0 or below).
+TEST(PanelTableTest, SlidersDraggedFarPastTheirEndsStopAtThem) {
+    const struct {
+        float tab, column, y;
+        std::string field;
+        double least, most;
+    } sliders[] = {
+        {KNOTS_TAB, LEFT, knotRow(0), "flat.majorRadius", 0.05f, 3.0f},
+        {KNOTS_TAB, MIDDLE, knotRow(2), "smooth.tubeRadius", 0.05f, 1.0f},
+        {KNOTS_TAB, LEFT, knotRow(3), "flat.leaves", KNOT_LEAVES_RANGE.min, KNOT_LEAVES_RANGE.max},
+        {KNOTS_TAB, MIDDLE, knotRow(4), "smooth.sectors", KNOT_SECTORS_RANGE.min,
+         KNOT_SECTORS_RANGE.max},
+        {KNOTS_TAB, LEFT, knotRow(5), "flat.sides", KNOT_SIDES_RANGE.min, KNOT_SIDES_RANGE.max},
+        {TORUS_TAB, SINGLE, torusRow(1), "torus.minorRadius", 0.05f, 3.0f},
+        {TORUS_TAB, SINGLE, torusRow(2), "torus.sectors", TORUS_SECTORS_RANGE.min,
+         TORUS_SECTORS_RANGE.max},
+        {TORUS_TAB, SINGLE, torusRow(3), "torus.sides", TORUS_SIDES_RANGE.min,
+         TORUS_SIDES_RANGE.max},
     };
-    for (const Link& l : links) {
-        SCOPED_TRACE(testing::Message() << l.linked << " row " << l.row);
-        PanelDriver panel;
-        panel.click(KNOTS_TAB, TAB_Y);
-        if (l.linked) {
-            panel.click(LINK_X, LINK_Y);
-        }
-        const PanelSettings before = panel.settings;
-        panel.drag(l.column + 30, l.column + 110, knotRow(l.row));
-        std::vector<std::string> changed;
-        for (const auto& [name, value] : changedFields(before, panel.settings)) {
-            changed.push_back(name);
-        }
-        EXPECT_EQ(changed, l.changed);
-        if (l.linked) {
-            panel.click(LINK_X, LINK_Y); // the box keeps its state for the next panel
+    for (const auto& s : sliders) {
+        for (const bool right : {true, false}) {
+            SCOPED_TRACE(s.field + (right ? ", far right" : ", far left"));
+            PanelDriver panel;
+            panel.click(s.tab, TAB_Y);
+            panel.drag(s.column + 60, right ? 5000 : -5000, s.y);
+            EXPECT_EQ(fieldsOf(panel.settings).at(s.field), right ? s.most : s.least);
         }
     }
 }
@@ -296,6 +342,43 @@ TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
         panel.click(r.button, TAB_Y);
         EXPECT_EQ(fieldsOf(panel.settings), fieldsOf(r.want));
     }
+}
+
+// The Export tab's two combos and its button, through the panel: each mesh in each format lands in
+// the file the tab names, holding what the format's encoder makes of the mesh chosen.
+TEST(PanelTableTest, ExportTabWritesTheChosenMeshInTheChosenFormat) {
+    constexpr float EXPORT_TAB = 1195, MESH_ROW = 89, FORMAT_ROW = 112;
+    constexpr float BUTTON_X = 1055, BUTTON_Y = 160;
+    const char* const MESH_CHOICES[] = {"left knot", "middle and right knot", "torus"};
+    TestFolder folder("export-tab");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path()); // the tab writes relative to the working folder
+    const MeshView views[] = {MeshView::of(flatKnot), MeshView::of(smoothKnot),
+                              MeshView::of(torus)};
+    for (int mesh = 0; mesh < 3; ++mesh) {
+        for (int format = 0; format < 4; ++format) {
+            const std::string name =
+                std::string(EXPORT_MESH_NAMES[mesh]) + EXPORT_FORMAT_EXTENSIONS[format];
+            SCOPED_TRACE(name);
+            PanelDriver panel;
+            panel.click(EXPORT_TAB, TAB_Y);
+            act(panel, {EXPORT_TAB, SINGLE, MESH_ROW, Act::Entry, mesh, "", 0});
+            act(panel, {EXPORT_TAB, SINGLE, FORMAT_ROW, Act::Entry, format, "", 0});
+            panel.click(BUTTON_X, BUTTON_Y);
+            // Which mesh's encoding the file holds, by the name the Mesh combo gives it.
+            const TestFolder::Bytes written = TestFolder::readFile(name);
+            std::string holds = "none of the meshes";
+            for (int m = 0; m < 3; ++m) {
+                if (written == encode(static_cast<MeshFormat>(format), views[m],
+                                      exportedMeshName(static_cast<ExportMesh>(m)))) {
+                    holds = MESH_CHOICES[m];
+                }
+            }
+            EXPECT_EQ(holds, MESH_CHOICES[mesh]) << written.size() << " bytes";
+        }
+    }
+    EXPECT_EQ(TestFolder::entries(".").size(), 12u);
+    std::filesystem::current_path(previous);
 }
 
 } // namespace

@@ -8,6 +8,10 @@
 #include <trefoilknots/app/PanelSettings.h>
 #include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/app/Screenshot.h>
+
+#include "tests/support/TestFolder.h"
+#include <trefoilknots/image/Png.h>
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -16,6 +20,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 using namespace trefoil;
@@ -186,19 +191,55 @@ TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {
     ASSERT_NE(key, &onKey);
     ASSERT_NE(button, &onMouseButton);
 
+    // Each event waits for the next frame, which hands it on.
     key(w, GLFW_KEY_T, 0, GLFW_PRESS, 0);
+    EXPECT_TRUE(appState.showTorus);
+    frame();
     EXPECT_FALSE(appState.showTorus);
     key(w, GLFW_KEY_N, 0, GLFW_PRESS, 0);
+    frame();
     EXPECT_EQ(smoothKnot.getLeavesCount(), 4);
     EXPECT_EQ(flatKnot.getLeavesCount(), 4);
     ImGui::GetIO().WantCaptureMouse = false;
     button(w, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    drawFrame();
     EXPECT_TRUE(appState.leftButtonDown);
     button(w, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    drawFrame();
+    EXPECT_FALSE(appState.leftButtonDown);
 
     parameterPanel.shutdown();
     EXPECT_EQ(glfwSetKeyCallback(w, onKey), &onKey);
     EXPECT_EQ(glfwSetMouseButtonCallback(w, onMouseButton), &onMouseButton);
+}
+
+// A key pressed and released between two frames reaches the panel as a press in one frame and
+// a release in the next: the panel reads keys as held or not once a frame, and would otherwise
+// never see it. P, queued behind them, hides the panel in its own frame.
+TEST_F(ParameterPanelTest, PressAndReleaseInOneFrameEachReachThePanel) {
+    GLFWwindow* const w = appState.window;
+    glfwSetKeyCallback(w, onKey);
+    parameterPanel.toggle();
+    frame();
+    const GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
+    glfwSetKeyCallback(w, key);
+    const ImGuiIO& io = ImGui::GetIO();
+
+    key(w, GLFW_KEY_ENTER, 0, GLFW_PRESS, 0);
+    key(w, GLFW_KEY_ENTER, 0, GLFW_RELEASE, 0);
+    key(w, GLFW_KEY_P, 0, GLFW_PRESS, 0);
+    key(w, GLFW_KEY_P, 0, GLFW_RELEASE, 0);
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
+    frame();
+    EXPECT_TRUE(io.KeysDown[GLFW_KEY_ENTER]);
+    frame();
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
+    EXPECT_TRUE(parameterPanel.isShown());
+    frame();
+    EXPECT_FALSE(parameterPanel.isShown()); // the P press, handed on in this frame
+    EXPECT_TRUE(io.KeysDown[GLFW_KEY_P]);
+    frame();
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_P]); // the release reaches the hidden panel too
 }
 
 struct BufferSizes {
@@ -283,6 +324,41 @@ TEST_F(ParameterPanelTest, SteadyFramesWithThePanelShownAllocateNothing) {
                 static_cast<double>(allocations) / FRAMES);
     EXPECT_EQ(allocations, 0);
     parameterPanel.shutdown();
+}
+
+// F12 with the panel shown: the picture is the frame without the panel, its top row first, and
+// opaque, though the scene is drawn over a transparent clear colour.
+TEST_F(ParameterPanelTest, F12WritesTheFrameWithoutThePanelTopRowFirstAndOpaque) {
+    TestFolder folder("f12");
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(folder.path()); // F12 writes to the working folder
+    frame();
+    const Pixels hidden = frame();
+    parameterPanel.toggle();
+    frame();
+    requestScreenshot();
+    const Pixels shown = frame();
+    std::filesystem::current_path(previous);
+    ASSERT_GT(differing(hidden, shown, PANEL), 40000) << "the panel shows in the frame";
+
+    Png png;
+    ASSERT_TRUE(png.read((folder.path() / "knots-001.png").c_str())) << png.getErrorMessage();
+    ASSERT_EQ(png.getWidth(), 1500);
+    ASSERT_EQ(png.getHeight(), 500);
+    int differ = 0, seeThrough = 0;
+    for (int row = 0; row < 500; ++row) {
+        const int y = 499 - row; // GL counts rows from the bottom
+        for (int x = 0; x < 1500; ++x) {
+            const unsigned char* p = png.getData() + (row * 1500 + x) * 4;
+            const unsigned char* q = hidden.at(x, y);
+            if (y < BELOW_RATE.y1) { // the frame rate's line may change from frame to frame
+                differ += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+            }
+            seeThrough += p[3] != 255;
+        }
+    }
+    EXPECT_EQ(differ, 0) << "pixels unlike the frame without the panel";
+    EXPECT_EQ(seeThrough, 0) << "pixels not opaque";
 }
 
 } // namespace

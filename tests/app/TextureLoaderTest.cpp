@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <climits>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -355,7 +356,12 @@ TEST_F(TextureLoader, ImagesWiderOrTallerThanTheDriverAllowsMakeNoTexture) {
     ASSERT_NE(fits, 0u);
     EXPECT_EQ(levelParameter(0, GL_TEXTURE_WIDTH), largest);
     glDeleteTextures(1, &fits);
-    for (const std::pair<int, int>& size : {std::pair{largest + 1, 1}, std::pair{1, largest + 1}}) {
+    // One past the side, far past it, and sides whose products wrap in 32 bits: refused from
+    // the sizes alone, the few pixels given never read.
+    for (const std::pair<int, int>& size :
+         {std::pair{largest + 1, 1}, std::pair{1, largest + 1}, std::pair{largest + 1, largest + 1},
+          std::pair{65536, 65536}, std::pair{INT_MAX, 1}, std::pair{1, INT_MAX},
+          std::pair{INT_MAX, INT_MAX}}) {
         SCOPED_TRACE(std::to_string(size.first) + " x " + std::to_string(size.second));
         expectNoTextureMade([&] {
             return createTextureFromPixels(size.first, size.second, 32, pixels.data(), true);

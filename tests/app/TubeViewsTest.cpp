@@ -2,6 +2,8 @@
 #include "tests/support/AllocationCounter.h"
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Frame.h>
+#include <trefoilknots/app/PanelSettings.h>
+#include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
 #include <trefoilknots/app/SceneShader.h>
 #include <trefoilknots/app/TubeViews.h>
@@ -14,6 +16,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -586,6 +589,204 @@ TEST_F(TubeViewsTest, DestroyReleasesEveryNameAndCreateCanRunAgain) {
     all.path = all.rings = true;
     views.draw(Slot::Torus, all, middleModelViewProjection());
     EXPECT_EQ(readFrame().litCount(0, 0, 1500, 500), 0);
+}
+
+// Each of the 32 choices of views, each from three starting states: whichever views are off, the
+// draw leaves every state as it found it (a state restored only by one view's branch shows when
+// that view is off: the next frame's lines mode would draw with the views' wide lines).
+TEST_F(TubeViewsTest, EveryChoiceOfViewsLeavesTheStateItFound) {
+    const Matrix4 mvp = middleModelViewProjection();
+    views.rebuild(Slot::SmoothKnot, coarseSmoothKnot);
+    const struct {
+        bool depthTest;
+        float lineWidth;
+    } starts[] = {{true, 1}, {false, 1}, {true, 2}};
+    for (const auto& start : starts) {
+        for (int choice = 1; choice < 32; ++choice) {
+            Flags flags;
+            flags.path = (choice & 1) != 0;
+            flags.rings = (choice & 2) != 0;
+            flags.normals = (choice & 4) != 0;
+            flags.seam = (choice & 8) != 0;
+            flags.wireframe = (choice & 16) != 0;
+            SCOPED_TRACE(testing::Message()
+                         << "path " << flags.path << " rings " << flags.rings << " normals "
+                         << flags.normals << " seam " << flags.seam << " wireframe "
+                         << flags.wireframe << ", depth test " << start.depthTest << ", line width "
+                         << start.lineWidth);
+            start.depthTest ? glEnable(GL_DEPTH_TEST) : glDisable(GL_DEPTH_TEST);
+            glLineWidth(start.lineWidth);
+            const GlState before = GlState::read();
+            views.draw(Slot::SmoothKnot, flags, mvp);
+            expectSameState(GlState::read(), before);
+        }
+    }
+    setupGlState();
+    glLineWidth(1);
+}
+
+// With rings and seam on, the seam lies over ring 0 and ring n: no ring pixel shows on it.
+TEST_F(TubeViewsTest, TheSeamShowsOverItsRings) {
+    const Matrix4 mvp = middleModelViewProjection();
+    for (const bool knot : {true, false}) {
+        SCOPED_TRACE(knot ? "knot" : "torus");
+        const Slot slot = knot ? Slot::SmoothKnot : Slot::Torus;
+        const std::vector<Segment> seam =
+            knot ? ringSegments(coarseSmoothKnot, mvp, {0, coarseSmoothKnot.getSectorCount()})
+                 : ringSegments(coarseSmoothTorus, mvp, {0, coarseSmoothTorus.getSectorCount()});
+        knot ? views.rebuild(slot, coarseSmoothKnot) : views.rebuild(slot, coarseSmoothTorus);
+        Flags both;
+        both.rings = both.seam = true;
+        const Pixels frame = drawAlone(slot, both, mvp);
+        int seamPixels = 0, ringPixelsOnSeam = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const unsigned char* p = frame.at(x, y);
+                const bool onSeam = std::any_of(seam.begin(), seam.end(), [&](const Segment& s) {
+                    return distanceToSegment(x + 0.5f, y + 0.5f, s) <= 0.5f;
+                });
+                if (onSeam) {
+                    seamPixels += hasColour(p, TubeViews::SEAM_COLOUR) ? 1 : 0;
+                    ringPixelsOnSeam += hasColour(p, TubeViews::RINGS_COLOUR) ? 1 : 0;
+                }
+            }
+        }
+        EXPECT_GT(seamPixels, 100);
+        // Another ring in front may cross the seam in a few pixels.
+        EXPECT_LE(ringPixelsOnSeam, seamPixels / 50) << "of " << seamPixels << " seam pixels";
+    }
+}
+
+// One line draw of the scene's views, as it reached GL: which place's matrix, which view's
+// colour, how many vertices.
+struct ViewDraw {
+    int place; // 0 left, 1 middle, 2 right: where the matrix puts the model's origin
+    std::string view;
+    GLsizei count;
+};
+std::vector<ViewDraw> viewDraws;
+PFNGLDRAWARRAYSPROC sceneDrawArrays = nullptr;
+PFNGLDRAWELEMENTSPROC sceneDrawElements = nullptr;
+
+void recordViewDraw(GLsizei count) {
+    GLint program = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    if (program == 0 || static_cast<GLuint>(program) == sceneShader.program) {
+        return;
+    }
+    const auto p = static_cast<GLuint>(program);
+    float mvp[16] = {};
+    float colour[4] = {};
+    glGetUniformfv(p, glGetUniformLocation(p, "matrixModelViewProjection"), mvp);
+    glGetUniformfv(p, glGetUniformLocation(p, "lineColour"), colour);
+    const float x = mvp[12] / mvp[15];
+    const int place = x < -0.2f ? 0 : x > 0.2f ? 2 : 1;
+    const std::pair<const float*, const char*> names[] = {
+        {TubeViews::PATH_COLOUR, "path"},
+        {TubeViews::RINGS_COLOUR, "rings"},
+        {TubeViews::NORMALS_COLOUR, "normals"},
+        {TubeViews::SEAM_COLOUR, "seam"},
+        {TubeViews::WIREFRAME_COLOUR, "wireframe"}};
+    std::string view = "?";
+    for (const auto& [c, name] : names) {
+        if (std::equal(c, c + 4, colour)) {
+            view = name;
+        }
+    }
+    viewDraws.push_back({place, view, count});
+}
+void recordingSceneArrays(GLenum mode, GLint first, GLsizei count) {
+    recordViewDraw(count);
+    sceneDrawArrays(mode, first, count);
+}
+void recordingSceneElements(GLenum mode, GLsizei count, GLenum type, const void* indices) {
+    recordViewDraw(count);
+    sceneDrawElements(mode, count, type, indices);
+}
+
+// The rings drawn at each place by one scene draw: their vertex counts, in order.
+std::map<int, std::vector<GLsizei>> ringsByPlace() {
+    viewDraws.clear();
+    sceneDrawArrays = glad_glDrawArrays;
+    sceneDrawElements = glad_glDrawElements;
+    glad_glDrawArrays = recordingSceneArrays;
+    glad_glDrawElements = recordingSceneElements;
+    drawScene();
+    glad_glDrawArrays = sceneDrawArrays;
+    glad_glDrawElements = sceneDrawElements;
+    std::map<int, std::vector<GLsizei>> rings;
+    for (const ViewDraw& d : viewDraws) {
+        if (d.view == "rings") {
+            rings[d.place].push_back(d.count);
+        }
+    }
+    return rings;
+}
+
+template <typename Mesh> GLsizei ringVertices(const Mesh& mesh) {
+    return 2 * mesh.getSideCount() * (mesh.getSectorCount() + 1);
+}
+
+class SceneTubeViewsTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        appState.views.rings = true;
+        AppliedChanges turnedOn;
+        turnedOn.views = true;
+        uploadChanges(turnedOn);
+    }
+    void TearDown() override {
+        PanelSettings start = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+        start.flatKnot = FLAT_KNOT_START;
+        start.smoothKnot = SMOOTH_KNOT_START;
+        start.torus = TORUS_START;
+        start.applyTo(flatKnot, smoothKnot, torus, appState);
+        appState.views = ViewSettings{};
+        uploadMeshes();
+    }
+};
+
+// The left place shows the flat knot's rings and the torus's, the middle the smooth knot's and
+// the torus's, the right the smooth knot's alone; with the torus hidden, no torus rings.
+TEST_F(SceneTubeViewsTest, EachPlaceShowsItsOwnMeshesViews) {
+    ASSERT_NE(ringVertices(flatKnot), ringVertices(smoothKnot));
+    ASSERT_NE(ringVertices(torus), ringVertices(smoothKnot));
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "torus shown" : "torus hidden");
+        appState.showTorus = shown;
+        using Counts = std::vector<GLsizei>;
+        const GLsizei t = ringVertices(torus);
+        const std::map<int, Counts> want = {
+            {0, shown ? Counts{ringVertices(flatKnot), t} : Counts{ringVertices(flatKnot)}},
+            {1, shown ? Counts{ringVertices(smoothKnot), t} : Counts{ringVertices(smoothKnot)}},
+            {2, Counts{ringVertices(smoothKnot)}}};
+        EXPECT_EQ(ringsByPlace(), want);
+    }
+}
+
+// A panel edit of one mesh alone rebuilds that mesh's views and leaves the others' as they were.
+TEST_F(SceneTubeViewsTest, AnEditOfOneMeshRebuildsItsOwnViews) {
+    const struct {
+        const char* what;
+        std::function<void(PanelSettings&)> edit;
+    } edits[] = {
+        {"left knot's sectors", [](PanelSettings& s) { s.flatKnot.sectors += 12; }},
+        {"middle knot's sides", [](PanelSettings& s) { s.smoothKnot.sides += 3; }},
+        {"torus's sectors", [](PanelSettings& s) { s.torus.sectors += 5; }},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+        e.edit(settings);
+        const AppliedChanges changes = settings.applyTo(flatKnot, smoothKnot, torus, appState);
+        EXPECT_EQ(int(changes.flatKnot) + int(changes.smoothKnot) + int(changes.torus), 1);
+        uploadChanges(changes);
+        const GLsizei t = ringVertices(torus), s = ringVertices(smoothKnot);
+        const std::map<int, std::vector<GLsizei>> want = {
+            {0, {ringVertices(flatKnot), t}}, {1, {s, t}}, {2, {s}}};
+        EXPECT_EQ(ringsByPlace(), want);
+    }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -53,12 +54,30 @@ TEST_F(RegularFileReaderTest, ReadsWholeFilesUpToTheLimit) {
     EXPECT_TRUE(empty.result.ok());
     EXPECT_EQ(empty.size, 0u);
 
-    // One byte over the caller's limit: refused before anything is read.
-    const auto over = RegularFileReader::read((folder / "file").c_str(), varied.size() - 1);
-    EXPECT_EQ(over.result.step(), Step::TooLarge);
-    EXPECT_EQ(over.result.errorText(), "File too large");
-    EXPECT_EQ(over.bytes, nullptr);
-    EXPECT_EQ(over.size, 0u);
+    // The largest limit there is: no sum with it wraps.
+    const auto unlimited = RegularFileReader::read((folder / "file").c_str(), SIZE_MAX);
+    EXPECT_TRUE(unlimited.result.ok()) << unlimited.result.errorText();
+    EXPECT_EQ(bytesOf(unlimited), varied);
+
+    // One byte over the caller's limit, far over it (a sparse file of 2^40 bytes), and past a
+    // limit of 0: refused before anything is read or allocated.
+    TestFolder::writeFile(folder / "sparse", {1});
+    fs::resize_file(folder / "sparse", std::uintmax_t{1} << 40);
+    const struct {
+        const char* name;
+        std::size_t limit;
+    } overs[] = {{"file", varied.size() - 1},
+                 {"sparse", 1u << 20},
+                 {"sparse", (1ull << 40) - 1},
+                 {"file", 0}};
+    for (const auto& o : overs) {
+        SCOPED_TRACE(testing::Message() << o.name << " with a limit of " << o.limit);
+        const auto over = RegularFileReader::read((folder / o.name).c_str(), o.limit);
+        EXPECT_EQ(over.result.step(), Step::TooLarge);
+        EXPECT_EQ(over.result.errorText(), "File too large");
+        EXPECT_EQ(over.bytes, nullptr);
+        EXPECT_EQ(over.size, 0u);
+    }
 }
 
 // Everything that is not a regular file is refused at once: a FIFO (with or without a writer),

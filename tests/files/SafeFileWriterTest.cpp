@@ -3,6 +3,7 @@
 #include "tests/files/ExpectedResult.h"
 #include "tests/image/PngSamples.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,12 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +148,19 @@ private:
     Bytes received;
     std::thread thread;
 };
+
+// A file of `old` bytes named file.png, the one name it has; the path to write.
+fs::path oneLink(const fs::path& dir, const Bytes& old) {
+    writeFile(dir / "file.png", old);
+    return dir / "file.png";
+}
+
+// A file of `old` bytes under two names, a.png and b.png; the path to write is a.png.
+fs::path twoLinks(const fs::path& dir, const Bytes& old) {
+    writeFile(dir / "a.png", old);
+    fs::create_hard_link(dir / "a.png", dir / "b.png");
+    return dir / "a.png";
+}
 
 class SafeFileWriterTest : public testing::Test {
 protected:
@@ -528,6 +544,115 @@ TEST_F(SafeFileWriterTest, FailuresNameTheStepAndTheReason) {
     }
 }
 
+// The system's bound on a FIFO's buffer, which the writer that does not wait grows it to.
+std::size_t mostPipeSize() {
+    std::ifstream limit("/proc/sys/fs/pipe-max-size");
+    std::size_t most = 0;
+    limit >> most;
+    return most;
+}
+
+// Everything queued in a FIFO's buffer, read without waiting.
+Bytes drain(int fd) {
+    Bytes got;
+    unsigned char chunk[65536];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) {
+        got.insert(got.end(), chunk, chunk + n);
+    }
+    return got;
+}
+
+// A FIFO whose reader has it open and never reads, as a program stopped or busy elsewhere: a
+// writer that does not wait must neither block nor hand the reader part of a file. It fills
+// the buffer (grown for it) when the whole file fits beside what is queued, and refuses before
+// any byte when it does not; a writer that waits for the reader, as meshgen does, writes more
+// than any buffer holds to a reader that reads. Each write runs on a thread of its own that the
+// test waits for with a deadline: one that blocks is reported, then let go by draining the FIFO.
+TEST_F(SafeFileWriterTest, FifoWritesWaitForTheReaderOnlyWhenAsked) {
+    using Step = FileResult::Step;
+    using Waiting = SafeFileWriter::Waiting;
+    const std::size_t most = mostPipeSize();
+    ASSERT_GT(most, NEW_BYTES.size());
+    const Bytes tooLarge = PngSamples::noise(most + 1, 3);
+    const Bytes fitsOnlyAlone = PngSamples::noise(most - NEW_BYTES.size() + 1, 5);
+    const struct {
+        const char* what;
+        Waiting waiting;
+        bool readerReads;
+        std::vector<const Bytes*> writes; // one after another into the same FIFO
+        Step lastStep;                    // of the last write; the earlier ones succeed
+        Bytes received;                   // what the reader finds in the end
+    } cases[] = {
+        {"a reader that never reads, a file the buffer can hold",
+         Waiting::Never,
+         false,
+         {&NEW_BYTES},
+         Step::None,
+         NEW_BYTES},
+        {"a reader that never reads, a file larger than any buffer",
+         Waiting::Never,
+         false,
+         {&tooLarge},
+         Step::Wait,
+         {}},
+        {"a reader that never reads, a second file that does not fit beside the first",
+         Waiting::Never,
+         false,
+         {&NEW_BYTES, &fitsOnlyAlone},
+         Step::Wait,
+         NEW_BYTES},
+        {"a reader that reads, waited for",
+         Waiting::ForReader,
+         true,
+         {&tooLarge},
+         Step::None,
+         tooLarge},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& c = cases[i];
+        SCOPED_TRACE(c.what);
+        const fs::path pipe = folder / ("pipe" + std::to_string(i));
+        ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+        FifoReader reader;
+        int idle = -1;
+        if (c.readerReads) {
+            reader.start(pipe);
+        } else {
+            idle = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            ASSERT_GE(idle, 0);
+        }
+        FileResult last;
+        for (std::size_t w = 0; w < c.writes.size(); ++w) {
+            const Bytes& bytes = *c.writes[w];
+            std::future<FileResult> writer = std::async(std::launch::async, [&] {
+                return SafeFileWriter::write(pipe.c_str(), bytes.data(), bytes.size(), c.waiting);
+            });
+            const bool finished =
+                writer.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+            EXPECT_TRUE(finished) << "write " << w << " blocked";
+            while (!finished &&
+                   writer.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+                drain(idle);
+            }
+            last = writer.get();
+            if (w + 1 < c.writes.size()) {
+                EXPECT_TRUE(last) << "write " << w << ": " << last.errorText();
+            }
+        }
+        EXPECT_EQ(last.step(), c.lastStep) << FileResult::stepName(last.step());
+        if (c.lastStep == Step::Wait) {
+            EXPECT_EQ(last.error(), EAGAIN);
+            EXPECT_EQ(last.errorText(), "The FIFO or device did not take the bytes at once");
+        }
+        const Bytes received = c.readerReads ? reader.finish() : drain(idle);
+        EXPECT_EQ(received.size(), c.received.size());
+        EXPECT_TRUE(received == c.received);
+        if (idle >= 0) {
+            ::close(idle);
+        }
+    }
+}
+
 // Over the file-size limit (`ulimit -f`), with SIGXFSZ ignored as the programs do: every kind of
 // target refuses the write with "File too large", keeps its old bytes, and nothing stays beside
 // it, also where the new file needs a name from the start. A file written in place stands for one
@@ -553,32 +678,21 @@ TEST_F(SafeFileWriterTest, FileSizeLimit) {
          {}},
         {"a file with one link, replaced",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "file.png", shortOld);
-             return dir / "file.png";
-         },
+         [&](const fs::path& dir) { return oneLink(dir, shortOld); },
          Step::Write,
          shortOld,
          {"file.png"}},
         // The kernel refuses the reservation itself: the file would grow past the limit.
         {"one of two hard links, smaller than the new bytes",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", shortOld);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, shortOld); },
          Step::Reserve,
          shortOld,
          {"a.png", "b.png"}},
         // Already past the limit: the kernel would take the bytes below it and refuse the rest.
         {"one of two hard links, larger than the limit",
          false,
-         [&](const fs::path& dir) {
-             writeFile(dir / "a.png", OLD_BYTES);
-             fs::create_hard_link(dir / "a.png", dir / "b.png");
-             return dir / "a.png";
-         },
+         [&](const fs::path& dir) { return twoLinks(dir, OLD_BYTES); },
          Step::Reserve,
          OLD_BYTES,
          {"a.png", "b.png"}},
@@ -628,6 +742,92 @@ TEST_F(SafeFileWriterTest, FileSizeLimit) {
                     << "the old file now holds " << contents(readFile(target));
                 EXPECT_EQ(statOf(target).st_ino, before.st_ino);
             }
+        }
+    }
+}
+
+// On a real full disk (a small tmpfs): a new file or a replacement fails writing its bytes, one
+// of two hard links fails reserving them before any old byte changes, and each leaves the old
+// bytes whole and nothing beside them; a hard link that already holds more than the new bytes
+// needs no new blocks and is written. Named temporaries are held to the same outcome.
+TEST_F(SafeFileWriterTest, FullDisk) {
+    using Step = FileResult::Step;
+    constexpr std::size_t DISK = 1 << 20, LEFT = 64 * 1024; // LEFT below NEW_BYTES
+    const Bytes shortOld{'o', 'l', 'd'};
+    const struct {
+        const char* what;
+        std::function<fs::path(const fs::path& dir)> make;
+        Step step; // None: written
+        Bytes old; // empty for no file
+        std::vector<std::string> entriesAfter;
+    } cases[] = {
+        {"a new file", [](const fs::path& dir) { return dir / "new.png"; }, Step::Write, {}, {}},
+        {"a file with one link, replaced",
+         [&](const fs::path& dir) { return oneLink(dir, shortOld); },
+         Step::Write,
+         shortOld,
+         {"file.png"}},
+        {"one of two hard links, smaller than the new bytes",
+         [&](const fs::path& dir) { return twoLinks(dir, shortOld); },
+         Step::Reserve,
+         shortOld,
+         {"a.png", "b.png"}},
+        {"one of two hard links, larger than the new bytes",
+         [&](const fs::path& dir) { return twoLinks(dir, OLD_BYTES); },
+         Step::None,
+         OLD_BYTES,
+         {"a.png", "b.png"}},
+    };
+    for (const bool withoutUnnamedFiles : {false, true}) {
+        for (std::size_t i = 0; i < std::size(cases); ++i) {
+            const auto& c = cases[i];
+            SCOPED_TRACE(std::string(c.what) +
+                         (withoutUnnamedFiles ? ", without unnamed files" : ""));
+            const fs::path disk =
+                folder / ("disk_" + std::to_string(withoutUnnamedFiles) + "_" + std::to_string(i));
+            ChildProcess::Options options;
+            options.withoutUnnamedFiles = withoutUnnamedFiles;
+            const ChildProcess::Result result = ChildProcess::run(
+                [&] {
+                    if (!FullDisk::mount(disk, DISK)) {
+                        return FullDisk::CANNOT_MOUNT;
+                    }
+                    const fs::path dir = disk / "dir";
+                    fs::create_directory(dir);
+                    const fs::path target = c.make(dir);
+                    const struct stat before = statOf(target);
+                    if (!FullDisk::fill(disk / "filler", LEFT)) {
+                        return ChildProcess::SETUP_FAILED;
+                    }
+                    const FileResult got =
+                        SafeFileWriter::write(target.c_str(), NEW_BYTES.data(), NEW_BYTES.size());
+                    int status =
+                        c.step == Step::None
+                            ? (got ? 0 : expectedResult(got, Step::None, 0, ""))
+                            : expectedResult(got, c.step, ENOSPC, "No space left on device");
+                    const Bytes want = c.step == Step::None ? NEW_BYTES : c.old;
+                    for (const std::string& name : c.entriesAfter) {
+                        if (readFile(dir / name) != want) {
+                            std::fprintf(stderr, "%s holds %s\n", name.c_str(),
+                                         contents(readFile(dir / name)).c_str());
+                            status = 1;
+                        }
+                    }
+                    if (entries(dir) != c.entriesAfter) {
+                        std::fprintf(stderr, "the folder holds %zu entries\n", entries(dir).size());
+                        status = 1;
+                    }
+                    if (!c.old.empty() && statOf(target).st_ino != before.st_ino) {
+                        std::fprintf(stderr, "the target was replaced\n");
+                        status = 1;
+                    }
+                    return status;
+                },
+                options);
+            ASSERT_FALSE(result.exitedWith(FullDisk::CANNOT_MOUNT))
+                << "no full disk to write to: a small tmpfs could not be mounted (the reason is "
+                   "above); this test needs root or CAP_SYS_ADMIN";
+            EXPECT_TRUE(result.exitedWith(0)) << "wait status " << result.status;
         }
     }
 }

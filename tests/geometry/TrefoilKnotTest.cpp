@@ -246,11 +246,6 @@ TEST(TrefoilKnot, RingsShareTheClosingTurnEquallyOnlyWhenOneIsDue) {
          -0.00043, 0},
         {"closing angle 0.0097, flat", TrefoilKnot(1, 1.15f, 0.2f, 3, 38, 6, false, 2, 0), -1e-5,
          1e-5, 0},
-        // Closing angle 0.0094. Its coarse rings shear more with every slide until rounding
-        // swamps the measure; the first ring alone still shows whether a turn was applied.
-        {"ten leaves, 22 sectors", TrefoilKnot(1, 1, 0.2f, 10, 22, 5, true, 3, 0), -1e-5, 1e-5, 1},
-        {"ten leaves, 22 sectors, flat", TrefoilKnot(1, 1, 0.2f, 10, 22, 5, false, 3, 0), -1e-5,
-         1e-5, 1},
         // Just short of a full turn: still spread over the rings, by a tiny forward share.
         {"closing angle 2 pi - 0.0058", TrefoilKnot(1, 1.15f, 0.2f, 3, 33, 6, true, 3, 0), 1e-5,
          0.017 / 33, 0},
@@ -274,6 +269,16 @@ TEST(TrefoilKnot, RingsShareTheClosingTurnEquallyOnlyWhenOneIsDue) {
         EXPECT_GE(smallest, c.lowest);
         EXPECT_LE(largest, c.highest);
         EXPECT_LT(largest - smallest, 2e-5) << "every ring takes the same share";
+    }
+    // A curve sampled so coarsely for its ten leaves that some rings are carried over rigidly
+    // rather than slid, which the measure above cannot follow: its closing angle, 0.0167, is
+    // still below the least one corrected, and the rings are left as they came.
+    for (const bool smooth : {true, false}) {
+        SCOPED_TRACE(smooth ? "ten leaves, 25 sectors" : "ten leaves, 25 sectors, flat");
+        const TrefoilKnot knot(1, 1, 0.2f, 10, 25, 5, smooth, 3, 0);
+        EXPECT_GT(knot.getClosingAngle(), 0.016f);
+        EXPECT_LT(knot.getClosingAngle(), 0.017f);
+        EXPECT_EQ(knot.getTwistStep(), 0.0f);
     }
 }
 

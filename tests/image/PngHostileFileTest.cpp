@@ -52,8 +52,8 @@ Bytes concat(Bytes head, const Bytes& tail) {
     return head;
 }
 
-// A 1 x 1 image with `count` copies of one chunk after its header.
-Bytes withCopies(const Bytes& chunk, std::size_t count) {
+// A 1 x 1 image with `count` copies of one chunk after its header, then `last`.
+Bytes withCopies(const Bytes& chunk, std::size_t count, const Bytes& last = {}) {
     const Bytes image = PngSamples::encodeRgba({10, 20, 30, 40}, 1, 1);
     const std::size_t headerEnd = 8 + 25;
     Bytes file(image.begin(), image.begin() + headerEnd);
@@ -61,6 +61,7 @@ Bytes withCopies(const Bytes& chunk, std::size_t count) {
     for (std::size_t i = 0; i < count; ++i) {
         file.insert(file.end(), chunk.begin(), chunk.end());
     }
+    file.insert(file.end(), last.begin(), last.end());
     file.insert(file.end(), image.begin() + headerEnd, image.end());
     return file;
 }
@@ -175,6 +176,18 @@ TEST_F(PngHostileFiles, AncillaryChunksCostAFixedAmount) {
          [] { return withCopies(colourProfile(zeros(9 * MIB)), 2); }, tooLarge, PROFILE},
         {"64 colour profiles of 16 MiB", [&] { return withCopies(colourProfile(sixteenMib), 64); },
          tooLarge, PROFILE},
+        // The budget spent in many small steps: to the byte, one step past it, far past it.
+        {"4096 colour profiles of 4 KiB, the budget exactly",
+         [] { return withCopies(colourProfile(zeros(4096)), 4096); }, NO_ERROR_TEXT, PROFILE},
+        {"4097 colour profiles of 4 KiB",
+         [] { return withCopies(colourProfile(zeros(4096)), 4097); }, tooLarge, PROFILE},
+        {"4095 colour profiles of 4 KiB and one of 4097 bytes",
+         [] { return withCopies(colourProfile(zeros(4096)), 4095, colourProfile(zeros(4097))); },
+         tooLarge, PROFILE},
+        {"50,000 colour profiles of 4 KiB",
+         [] { return withCopies(colourProfile(zeros(4096)), 50000); }, tooLarge, PROFILE},
+        {"1000 colour profiles of 1 KiB",
+         [] { return withCopies(colourProfile(zeros(1024)), 1000); }, NO_ERROR_TEXT, PROFILE},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -191,6 +191,18 @@ std::vector<PngSamples::DecodeCase> PngSamples::decodeCases() {
     fails("16384 x 16384 1-bit grey", headerOnly(16384, 16384, LCT_GREY, 1), 1000);
     // Its RGBA bytes, 2^64, wrap to 0 in 64-bit arithmetic.
     fails("2^31 x 2^31", headerOnly(1u << 31, 1u << 31), 1000);
+    // Any shape up to the limit, none past it: one row or one column, to the pixel; products
+    // whose pixels (2^32) or bytes (2^32, 2^34) wrap to 0 in 32 bits; sizes in between.
+    fails("2^26 x 1, header only", headerOnly(1u << 26, 1), 91);
+    fails("1 x 2^26, header only", headerOnly(1, 1u << 26), 91);
+    fails("2^26 + 1 x 1", headerOnly((1u << 26) + 1, 1), 1000);
+    fails("1 x 2^26 + 1", headerOnly(1, (1u << 26) + 1), 1000);
+    fails("2^30 x 1: 2^32 bytes", headerOnly(1u << 30, 1), 1000);
+    fails("1 x 2^30: 2^32 bytes", headerOnly(1, 1u << 30), 1000);
+    fails("65536 x 65536: 2^32 pixels", headerOnly(65536, 65536), 1000);
+    fails("2^31 - 1 x 2^31 - 1", headerOnly((1u << 31) - 1, (1u << 31) - 1), 1000);
+    fails("12000 x 5000, header only", headerOnly(12000, 5000), 91);
+    fails("9000 x 8000", headerOnly(9000, 8000), 1000);
 
     // The codec's own numbers.
     const Bytes good = encodeRgba(noise(32 * 32 * 4, 11), 32, 32);

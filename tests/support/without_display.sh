@@ -21,7 +21,7 @@ run_without() {
     case "$1" in
     unset) env -u DISPLAY -u WAYLAND_DISPLAY "$2" ;;
     absent) env -u WAYLAND_DISPLAY DISPLAY=:31999 "$2" ;;
-    no-glx) env -u WAYLAND_DISPLAY xvfb-run -a -s "-screen 0 640x480x8" "$2" ;;
+    no-glx) env -u WAYLAND_DISPLAY bash "$(dirname "$0")/../../scripts/with-display.sh" --screen 640x480x8 "$2" ;;
     esac >"$out" 2>&1
 }
 

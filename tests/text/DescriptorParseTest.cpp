@@ -248,3 +248,35 @@ TEST(DescriptorParseTest, EmptyDescriptorOnlyClearsTables) {
     EXPECT_TRUE(font.getChars().empty());
     EXPECT_EQ(font.getBase(), 7);
 }
+
+// Numbers far past 16 bits saturate wherever a narrower sum would have wrapped to a small value:
+// past 16 bits (65536 + 5 would read 5), 32 bits and 64 bits; and those in between read exact.
+TEST(DescriptorParseTest, NumbersSaturateWhereverASumWouldWrap) {
+    const struct {
+        const char* text;
+        int16_t value;
+    } cases[] = {
+        {"0", 0},
+        {"12345", 12345},
+        {"-12345", -12345},
+        {"32766", 32766},
+        {"-32767", -32767},
+        {"65536", 32767},
+        {"65541", 32767},
+        {"-65541", -32768},
+        {"100000", 32767},
+        {"100001", 32767},
+        {"4294967296", 32767},
+        {"4294967301", 32767},
+        {"-4294967301", -32768},
+        {"18446744073709551621", 32767},
+        {"-18446744073709551621", -32768},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        FontDescriptor font;
+        font.parse(("char id=7 x=" + std::string(c.text) + "\n").c_str());
+        ASSERT_EQ(font.getChars().count(7), 1u);
+        EXPECT_EQ(font.getChars().at(7).x, c.value);
+    }
+}

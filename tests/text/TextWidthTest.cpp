@@ -81,3 +81,36 @@ TEST(TextWidthTest, LongTextDoesNotOverflowThePen) {
     const std::string text(70000, 'A'); // 2.29e9 pixels, beyond 32-bit signed
     EXPECT_EQ(font.textWidth(text.c_str(), 1.0f), INT_MAX);
 }
+
+// A pen past the range of int either way saturates; one just inside it is kept.
+TEST(TextWidthTest, PensPastTheRangeOfIntSaturate) {
+    const struct {
+        long long pen;
+        float scale;
+        int width;
+    } cases[] = {
+        {0, 1, 0},
+        {3, 0.5f, 2},
+        {-3, 1, -2},
+        {2147483520, 1, 2147483520}, // 2^31 - 128, the float below 2^31
+        {-2147483520, 1, -2147483520},
+        {2147483647, 1, INT_MAX}, // rounds to 2^31 as a float
+        {-2147483648LL, 1, INT_MIN},
+        {1LL << 40, 1, INT_MAX},
+        {LLONG_MAX, 1, INT_MAX},
+        {LLONG_MIN, 1, INT_MIN},
+        {1LL << 40, 1e-9f, 1100},
+        {1, INFINITY, INT_MAX},
+        {-1, INFINITY, INT_MIN},
+        {0, INFINITY, 0}, // NaN
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pen << " at " << c.scale);
+        EXPECT_EQ(FontDescriptor::scaledWidth(c.pen, c.scale), c.width);
+    }
+    // A long text whose kerning pulls the pen back: far below the range of int.
+    FontDescriptor font;
+    font.parse("char id=65 xadvance=0\nkerning first=65 second=65 amount=-32768\n");
+    const std::string text(70000, 'A');
+    EXPECT_EQ(font.textWidth(text.c_str(), 1.0f), INT_MIN);
+}

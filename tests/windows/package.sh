@@ -6,6 +6,9 @@
 # Needs ZIP (the package), WINE_RUN and WINE_PREFIXES (scripts/wine-run.sh and its prefix
 # folder), LINUX_KNOTS and LINUX_MESHGEN (the Linux programs) and a DISPLAY.
 source "$(dirname "$0")/../app/e2e/lib.sh"
+# Wine's server and services for this display, with their output elsewhere, ended at the end.
+"$WINE_RUN" "$WINE_PREFIXES" --start-server
+trap 'cleanup; "$WINE_RUN" "$WINE_PREFIXES" --stop-server' EXIT
 
 # Regions of the 1500 x 500 window (WIDTHxHEIGHT+X+Y), clear of the frame rate: the three knots,
 # the overlay's parameter lines and its help line.
@@ -61,7 +64,7 @@ until wid="$(xdotool search --onlyvisible --name 'knots\.exe$' 2>/dev/null | hea
     [ "$SECONDS" -lt "$deadline" ] || fail "no window of knots.exe"
     sleep 0.2
 done
-sleep 1
+frames 5
 
 title="$(xdotool getwindowname "$wid")"
 case "$title" in

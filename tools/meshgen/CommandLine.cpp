@@ -272,11 +272,16 @@ CommandLine::Mesh::Mesh(const CommandLine& command) {
                      command.upAxis, command.transform ? 1 : 0);
         if (command.insideOut)
             knot->reverseNormals();
+        // A Project-mode ring reaches up to MOST_RING_STRETCH tube radii from the curve, whose
+        // coordinates stay within R + r.
+        reach = (float)((double)command.majorRadius + command.minorRadius +
+                        (double)TrefoilKnot::MOST_RING_STRETCH * command.tubeRadius);
     } else {
         torus.emplace(command.majorRadius, command.minorRadius, command.sectorCount,
                       command.sideCount, !command.flat, command.upAxis);
         if (command.insideOut)
             torus->reverseNormals();
+        reach = (float)((double)command.majorRadius + command.minorRadius);
     }
 }
 
@@ -286,6 +291,24 @@ MeshView CommandLine::Mesh::view() const {
 
 std::string CommandLine::Mesh::name() const {
     return knot ? "trefoil knot" : "torus";
+}
+
+std::string CommandLine::Mesh::fault() const {
+    const MeshView mesh = view();
+    // A few float steps of slack for the rounding of the coordinates themselves.
+    const float most = reach * (1.0f + 1e-5f);
+    for (unsigned int i = 0; i < 3 * mesh.vertexCount; ++i) {
+        if (!std::isfinite(mesh.positions[i]))
+            return "a coordinate is not finite";
+        if (!(std::fabs(mesh.positions[i]) <= most))
+            return "a coordinate lies past the tube's reach";
+    }
+    for (unsigned int v = 0; v < mesh.vertexCount; ++v) {
+        const float* n = mesh.normals + 3 * v;
+        if (!(std::fabs(Vector3(n[0], n[1], n[2]).length() - 1.0f) < 1e-5f))
+            return "a normal is not of unit length";
+    }
+    return "";
 }
 
 } // namespace trefoil

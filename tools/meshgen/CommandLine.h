@@ -41,8 +41,14 @@ public:
         MeshView view() const;
         // "trefoil knot" or "torus", the name a format can store.
         std::string name() const;
+        // What the mesh breaks of the promise made for every file written, "" when nothing:
+        // every coordinate finite and no further from the origin along any axis than the
+        // tube's reach, R + r + 2t for a knot and R + r for a torus (up to rounding), and
+        // every normal of unit length.
+        std::string fault() const;
 
     private:
+        float reach = 0.0f;
         std::optional<TrefoilKnot> knot;
         std::optional<Torus> torus;
     };

@@ -10,6 +10,7 @@
 using namespace trefoil;
 
 int main(int argc, char** argv) {
+    // A FIFO's reader is waited for, as `cat` waits: nothing else runs here meanwhile.
     // Over `ulimit -f` a write then fails with a reason instead of killing us half-way.
     SafeFileWriter::ignoreFileSizeSignal();
     const CommandLine command = CommandLine::parse(argc, argv);
@@ -24,10 +25,18 @@ int main(int argc, char** argv) {
 
     try {
         const CommandLine::Mesh mesh(command);
+        // The builders keep this promise for every size the command line accepts; should one
+        // break it, no file is better than a file a reader chokes on.
+        const std::string fault = mesh.fault();
+        if (!fault.empty()) {
+            std::cerr << "meshgen: the mesh came out wrong (" << fault << "); '" << command.output
+                      << "' was not written\n";
+            return 1;
+        }
         const MeshView view = mesh.view();
         const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
-        const FileResult written =
-            SafeFileWriter::write(command.output.c_str(), bytes.data(), bytes.size());
+        const FileResult written = SafeFileWriter::write(
+            command.output.c_str(), bytes.data(), bytes.size(), SafeFileWriter::Waiting::ForReader);
         if (!written) {
             std::cerr << "meshgen: cannot write '" << command.output << "': " << written.errorText()
                       << "\n";

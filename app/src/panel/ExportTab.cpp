@@ -4,8 +4,9 @@
 
 #include <trefoilknots/app/MeshFileExport.h>
 
-#include <cstdio>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace trefoil::panel {
 
@@ -15,15 +16,29 @@ namespace {
 struct ExportChoice {
     int mesh = 1; // the middle and right knot
     int format = 0;
-    char fileName[512] = "";
+    // The name, NUL-terminated, in a buffer that grows with what is typed: a path is taken
+    // whole, however long, and the system says whether it can be written.
+    std::vector<char> fileName = std::vector<char>(64, '\0');
     bool nameTyped = false;
     std::string result;
 };
 ExportChoice exportChoice;
 
 void defaultExportName(ExportChoice& c) {
-    std::snprintf(c.fileName, sizeof c.fileName, "%s%s", EXPORT_MESH_NAMES[c.mesh],
-                  EXPORT_FORMAT_EXTENSIONS[c.format]);
+    const std::string name =
+        std::string(EXPORT_MESH_NAMES[c.mesh]) + EXPORT_FORMAT_EXTENSIONS[c.format];
+    c.fileName.assign(name.begin(), name.end());
+    c.fileName.resize(std::max<std::size_t>(c.fileName.size() + 1, 64), '\0');
+}
+
+// ImGui asks for a larger buffer as the text outgrows the one it was given.
+int growName(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* name = static_cast<std::vector<char>*>(data->UserData);
+        name->resize(static_cast<std::size_t>(data->BufSize));
+        data->Buf = name->data();
+    }
+    return 0;
 }
 
 } // namespace
@@ -43,14 +58,15 @@ void exportTab() {
               [&] { ImGui::Combo("##format", &c.format, "OBJ\0PLY\0STL\0GLB\0"); });
     singleRow("file", "Relative to the folder the program runs in. Replaced whole if it exists.",
               [&] {
-                  if (ImGui::InputText("##file", c.fileName, sizeof c.fileName)) {
+                  if (ImGui::InputText("##file", c.fileName.data(), c.fileName.size(),
+                                       ImGuiInputTextFlags_CallbackResize, growName, &c.fileName)) {
                       c.nameTyped = true;
                   }
               });
     ImGui::EndTable();
     if (ImGui::Button("Export")) {
         c.result = exportMesh(static_cast<ExportMesh>(c.mesh), static_cast<MeshFormat>(c.format),
-                              c.fileName);
+                              c.fileName.data());
     }
     ImGui::TextWrapped("%s", c.result.c_str());
 }

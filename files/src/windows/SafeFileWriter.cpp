@@ -226,14 +226,15 @@ FileResult writeInPlace(OwnedHandle& file, const ByteProducer& content) {
 
 } // namespace
 
-FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size) {
+FileResult SafeFileWriter::write(const char* path, const unsigned char* bytes, std::size_t size,
+                                 Waiting waiting) {
     if (!bytes && size > 0) {
         return FileResult(Step::Arguments, EINVAL);
     }
-    return write(path, MemoryBytes(bytes, size));
+    return write(path, MemoryBytes(bytes, size), waiting);
 }
 
-FileResult SafeFileWriter::write(const char* path, const ByteProducer& content) {
+FileResult SafeFileWriter::write(const char* path, const ByteProducer& content, Waiting waiting) {
     if (!path || !*path) {
         return FileResult(Step::Arguments, EINVAL);
     }
@@ -265,7 +266,12 @@ FileResult SafeFileWriter::write(const char* path, const ByteProducer& content) 
     }
     FILE_BASIC_INFO basic{};
     if (exists) {
-        if (GetFileType(existing.get()) != FILE_TYPE_DISK) {
+        const DWORD type = GetFileType(existing.get());
+        // A pipe's writes wait for its reader, and Windows offers no dependable way not to.
+        if (type == FILE_TYPE_PIPE && waiting == Waiting::Never) {
+            return FileResult(Step::Wait, EAGAIN);
+        }
+        if (type != FILE_TYPE_DISK) {
             return writeInPlace(existing, content);
         }
         BY_HANDLE_FILE_INFORMATION info{};

@@ -72,7 +72,7 @@ for row in "${rows[@]}"; do
     echo "row: $name"
     launch "$in" "$out" "$err"
     wait_until_drawn
-    sleep 0.5 # frames after the first, as a normal run draws them
+    frames 10 # frames after the first, as a normal run draws them
     kill -0 "$pid" 2>/dev/null || fail "$name: the program stopped"
     expect_rss_near "$baseline_rss" "$name"
     baseline_rss="${baseline_rss:-$rss}"

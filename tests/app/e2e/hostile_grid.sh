@@ -11,7 +11,7 @@ run_in() {
     start_program "$1"
     wait_until_ready
     grep -qx "$2" "$work/log" || fail "$1: no line /$2/"
-    sleep 0.5
+    frames 10
     kill -0 "$pid" 2>/dev/null || fail "$1: the program stopped"
     expect_rss_near "${3:-}" "$1"
     "$PRESS_KEY" "$wid" Escape

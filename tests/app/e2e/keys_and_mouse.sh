@@ -45,7 +45,7 @@ xdotool windowfocus --sync "$wid"
 xdotool mousemove --window "$wid" 750 250 mousedown 1
 for x in 760 780 800 830; do
     xdotool mousemove --window "$wid" "$x" 260
-    sleep 0.05
+    frames 1
 done
 xdotool mouseup 1
 shot turned

@@ -1,5 +1,6 @@
 # Shared steps of the end-to-end tests: the real program in a real X server, driven from outside.
-# Needs PROGRAM (the executable), CLOSE_WINDOW and PRESS_KEY (tools/xevents) and a DISPLAY.
+# Needs PROGRAM (the executable), CLOSE_WINDOW, PRESS_KEY and FRAME_GRAB (tools/xevents) and a
+# DISPLAY. What follows an input waits for the frames drawn after it, never for a fixed time.
 set -euo pipefail
 
 work="$(mktemp -d)"
@@ -59,12 +60,18 @@ wait_for_window() {
     done
 }
 
-# Waits until the program has installed its callbacks (the texture line follows them) and finds
-# its window.
+# frames N: waits until the window has drawn N more frames (tools/xevents/frame_grab), failing
+# after 30 s without one.
+frames() {
+    "$FRAME_GRAB" "$wid" "$1" || fail "window $wid drew no $1 frames"
+}
+
+# Waits until the program has installed its callbacks (the texture line follows them), finds
+# its window and lets it draw a few frames.
 wait_until_ready() {
     wait_for_log '^(Loaded a texture: ID=[0-9]+|\[ERROR\] Failed to load a texture)$'
     wait_for_window
-    sleep 0.3 # a few frames
+    frames 3
 }
 
 # wait_until_drawn [SECONDS]: for a program whose log cannot be seen, waits until its window
@@ -73,13 +80,13 @@ wait_until_drawn() {
     wait_for_window
     local deadline=$((SECONDS + ${1:-20})) colours=0
     while :; do
-        if timeout 20 import -window "$wid" "$work/drawn.png" 2>/dev/null; then
+        # The next frame's picture.
+        if "$FRAME_GRAB" "$wid" 1 "$work/drawn.png" 2>/dev/null; then
             colours="$(convert "$work/drawn.png" -crop 400x300+550+100 +repage -format %k info:)"
             [ "$colours" -gt 100 ] && return 0
         fi
         kill -0 "$pid" 2>/dev/null || fail "the program ended before it drew"
         [ "$SECONDS" -lt "$deadline" ] || fail "the window shows no knot ($colours colours)"
-        sleep 0.2
     done
 }
 
@@ -116,15 +123,16 @@ wait_exit() {
     exit_status=0
     wait "$pid" || exit_status=$?
     pid=""
+    window_shots=() # the window is gone: its shots are final
 }
 
-# shot NAME: screenshot of the program's window into $work/NAME.png. Only such shots may be
-# taken again by a comparison: a picture the program wrote is never replaced.
+# shot NAME: screenshot of the program's window into $work/NAME.png, of a frame drawn after
+# whatever input came before: the panel takes one key or button change a frame, so a few
+# frames pass first. Only such shots may be taken again by a comparison: a picture the program
+# wrote is never replaced.
 declare -A window_shots=()
 shot() {
-    sleep 0.3
-    # import waits for a click when the window is gone: never let it.
-    timeout 20 import -window "$wid" "$work/$1.png" || fail "no screenshot of window $wid"
+    "$FRAME_GRAB" "$wid" 6 "$work/$1.png" || fail "no screenshot of window $wid"
     window_shots[$1]=1
 }
 
@@ -216,42 +224,41 @@ park_pointer() {
     xdotool mousemove --window "$wid" 700 480
 }
 
-# drag BUTTON X0 Y0 X1 Y1: a drag in steps, the pointer given time to be seen before the press.
+# drag BUTTON X0 Y0 X1 Y1: a drag in steps, each seen by a frame, the pointer seen where it is
+# before the press.
 drag() {
     local button="$1" x0="$2" y0="$3" x1="$4" y1="$5"
     xdotool mousemove --window "$wid" "$x0" "$y0"
-    sleep 0.2
+    frames 2
     xdotool mousedown "$button"
+    frames 2
     local steps=6 i
     for i in $(seq 1 "$steps"); do
         xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / steps)) \
             $((y0 + (y1 - y0) * i / steps))
-        sleep 0.05
+        frames 1
     done
     xdotool mouseup "$button"
     park_pointer
 }
 
-# click X Y: a click with the pointer given time to be seen, then parked.
+# click X Y: a click with the pointer seen where it is first (the panel knows what is under
+# it a frame later), then parked once the press and the release have had their frames.
 click() {
     xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.2
+    frames 2
     xdotool click 1
-    sleep 0.2
+    frames 3
     park_pointer
 }
 
 # ctrl_click X Y: Ctrl+click, which turns a slider or drag field into a text field.
 ctrl_click() {
     xdotool mousemove --window "$wid" "$1" "$2"
-    sleep 0.2
-    # Each held over a few frames: the panel reads which keys and buttons are down once a frame.
-    xdotool keydown ctrl
-    sleep 0.2
-    xdotool click 1
-    sleep 0.2
-    xdotool keyup ctrl
-    sleep 0.2
+    frames 2
+    # The panel takes one key or button change a frame, in order: Ctrl is down for the click.
+    xdotool keydown ctrl click 1 keyup ctrl
+    frames 4
 }
 
 # start_in_own_folder: starts the program in $work/run, a folder of its own holding only the grid

@@ -69,11 +69,9 @@ xdotool key t n
 shot editing
 expect_same three-leaves editing "$left" "T and N go to the text field, not the scene"
 expect_changed three-leaves editing 164x20+1320+189 "Ctrl+click opens the text field"
-# Held for a few frames, as a hand does: the panel reads the keys held at each frame.
-xdotool keydown Escape
-sleep 0.1
-xdotool keyup Escape
-sleep 0.3
+# Pressed and released at once: the panel still sees the press in a frame of its own.
+xdotool key Escape
+frames 3
 kill -0 "$pid" 2>/dev/null || fail "Esc in the text field ended the program"
 shot edit-cancelled
 expect_outside_panel_same three-leaves edit-cancelled "Esc leaves the text field as it was"
@@ -93,9 +91,7 @@ expect_changed start turned "$left" "a left drag on the hidden panel's place tur
 
 # Real key input, as for the text field: after a real Esc the window library drops a synthetic
 # one, whose time stamp is older.
-xdotool keydown Escape
-sleep 0.1
-xdotool keyup Escape
+xdotool key Escape
 wait_exit
 [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after Esc"
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"

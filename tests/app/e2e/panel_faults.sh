@@ -17,10 +17,9 @@ reset_tab="1388 64"
 type_into() {
     ctrl_click "$1" "$2"
     xdotool type --delay 60 "$3"
-    xdotool keydown Return
-    sleep 0.1
-    xdotool keyup Return
-    sleep 0.2
+    # Pressed and released at once: the panel still sees the press in a frame of its own.
+    xdotool key Return
+    frames 3
     park_pointer
 }
 
@@ -36,9 +35,9 @@ xdotool key --window "$wid" p
 shot hidden
 expect_same start hidden "$left" "P hides the panel"
 xdotool mousemove --window "$wid" 1158 112
-sleep 0.2
+frames 2
 xdotool click 1
-sleep 0.2
+frames 3
 xdotool key --window "$wid" p
 shot shown-after-click
 expect_same start shown-after-click "$left" "a click on the hidden panel's box does not hide the torus"
@@ -100,7 +99,7 @@ convert "$work/small.png" -crop 470x19+330+28 +repage "$work/small-title.png"
 expect_same title small-title 470x19+0+0 "at 800 x 400 the panel's title bar lies inside the window"
 xdotool windowsize "$wid" 1 1
 wait_for_log '^Framebuffer resized: 1x1 '
-sleep 0.3
+frames 3
 xdotool windowsize "$wid" 1500 500
 wait_for_log '^Framebuffer resized: 1500x500 '
 shot big-again

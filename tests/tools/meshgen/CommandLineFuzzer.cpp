@@ -1,6 +1,9 @@
 // libFuzzer target: meshgen's command line. The input is the arguments after the program's
 // name, one per line. parse must never crash, and whatever it accepts must build a
-// mesh with finite positions and unit normals that every format encodes. Meshes above a few
+// mesh with finite positions within the tube's reach of the origin (R + r + 2t along any axis
+// for a knot, whose Project-mode rings reach up to twice the tube's radius from the curve;
+// R + r for a torus) and unit normals, which meshgen's own check passes and every format
+// encodes. Meshes above a few
 // thousand quads are parsed but not built, so that each input stays cheap; the sizes are
 // what the parse checks, and those are covered either way.
 #include "meshgen/CommandLine.h"
@@ -61,8 +64,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     const CommandLine::Mesh mesh(command);
     const MeshView view = mesh.view();
     check(view.vertexCount > 0 && view.indexCount % 3 == 0, "an empty mesh");
-    for (unsigned int i = 0; i < 3 * view.vertexCount; ++i)
+    const double reach =
+        (double)command.majorRadius + command.minorRadius +
+        (command.shape == CommandLine::Shape::Knot ? 2.0 * command.tubeRadius : 0.0);
+    for (unsigned int i = 0; i < 3 * view.vertexCount; ++i) {
         check(std::isfinite(view.positions[i]), "a position that is not finite");
+        check(std::fabs(view.positions[i]) <= reach * (1.0 + 1e-5), "a position out of reach");
+    }
+    check(mesh.fault().empty(), "meshgen's own check refuses the mesh");
     for (unsigned int v = 0; v < view.vertexCount; ++v) {
         const float* n = view.normals + 3 * v;
         check(std::fabs(Vector3(n[0], n[1], n[2]).length() - 1.0f) < 1e-5f,

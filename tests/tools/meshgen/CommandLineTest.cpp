@@ -85,6 +85,9 @@ TEST(CommandLineTest, SizesUpToTheBoundsAreAccepted) {
     for (const auto& args : std::vector<std::vector<const char*>>{
              {"knot", "--sectors", "1000000", "--sides", "4", "-o", "a.stl"},
              {"knot", "--sectors", "400000", "--sides", "3", "-o", "a.stl"},
+             {"torus", "--sectors", "2000000", "--sides", "2", "-o", "a.stl"},
+             {"knot", "--sectors", "2000", "--sides", "2000", "-o", "a.stl"},
+             {"knot", "--sectors", "20000", "--sides", "200", "-o", "a.stl"},
              {"knot", "--major", "5e17", "--minor", "3e17", "--tube", "2e17", "-o", "a.stl"},
              {"torus", "--major", "5e17", "--minor", "5e17", "-o", "a.stl"},
              {"knot", "--tube", "1e-6", "-o", "a.stl"},
@@ -108,6 +111,8 @@ TEST(CommandLineTest, HelpWinsOverEverything) {
 }
 
 TEST(CommandLineTest, UsageErrorsSayWhatWasWrong) {
+    const char* const PRODUCT_BOUND = "--sectors times --sides must be at most 4000000, so that "
+                                      "the mesh and its file fit in about 3.5 GB of memory";
     const struct {
         std::vector<const char*> args;
         const char* error;
@@ -148,12 +153,21 @@ TEST(CommandLineTest, UsageErrorsSayWhatWasWrong) {
         {{"torus", "--tube", "0.1", "-o", "a.obj"}, "--tube applies to a knot only"},
         {{"torus", "--leaves", "4", "-o", "a.obj"}, "--leaves applies to a knot only"},
         {{"torus", "--transform", "-o", "a.obj"}, "--transform applies to a knot only"},
-        {{"knot", "--sectors", "100000", "--sides", "100000", "-o", "a.obj"},
-         "--sectors times --sides must be at most 4000000, so that the mesh and its file fit in "
-         "about 3.5 GB of memory"},
-        {{"torus", "--sectors", "1000001", "--sides", "4", "-o", "a.obj"},
-         "--sectors times --sides must be at most 4000000, so that the mesh and its file fit in "
-         "about 3.5 GB of memory"},
+        {{"knot", "--sectors", "100000", "--sides", "100000", "-o", "a.obj"}, PRODUCT_BOUND},
+        {{"torus", "--sectors", "1000001", "--sides", "4", "-o", "a.obj"}, PRODUCT_BOUND},
+        // Products one past the bound, in between, and where they wrap in 32 bits: to 0 (2^32),
+        // to a negative number (2^32 - 2), or past 64 bits' half (2^62).
+        {{"torus", "--sectors", "2000001", "--sides", "2", "-o", "a.obj"}, PRODUCT_BOUND},
+        {{"knot", "--sectors", "20001", "--sides", "200", "-o", "a.obj"}, PRODUCT_BOUND},
+        {{"knot", "--sectors", "65536", "--sides", "65536", "-o", "a.obj"}, PRODUCT_BOUND},
+        {{"knot", "--sectors", "1073741824", "--sides", "4", "-o", "a.obj"}, PRODUCT_BOUND},
+        {{"torus", "--sectors", "2147483647", "--sides", "2", "-o", "a.obj"}, PRODUCT_BOUND},
+        {{"torus", "--sectors", "2147483647", "--sides", "2147483647", "-o", "a.obj"},
+         PRODUCT_BOUND},
+        {{"knot", "--sides", "2147483648", "-o", "a.obj"},
+         "--sides must be a whole number of at least 2, got '2147483648'"},
+        {{"knot", "--sectors", "-2147483648", "-o", "a.obj"},
+         "--sectors must be a whole number of at least 18, got '-2147483648'"},
         {{"knot", "--major", "1e21", "-o", "a.obj"},
          "--major + --minor + --tube must be at most 1e+18, so that every coordinate stays "
          "finite"},
@@ -180,6 +194,7 @@ TEST(CommandLineTest, UsageErrorsSayWhatWasWrong) {
          ".glb"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
         const CommandLine command = parse(c.args);
         EXPECT_EQ(command.error, c.error);
         EXPECT_FALSE(command.help);

@@ -81,8 +81,9 @@ TEST(MeshBuildTest, BuildsTheMeshTheCommandLineNames) {
 
 // Across the sizes meshgen accepts, from its bounds to the scales where a fixed cut-off in the
 // normalisation (tiny meshes) or squared lengths overflowing in single precision (huge ones)
-// once broke the normals: every position finite, every normal of unit length, in the mesh and
-// in the STL's face normals.
+// once broke the normals, and curves sampled so coarsely that the tube's rings once grew
+// without bound: every position finite, every normal of unit length, in the mesh and in the
+// STL's face normals, and the mesh's own check, which meshgen makes before it writes, agrees.
 TEST(MeshBuildTest, FiniteWithUnitNormalsAcrossTheAcceptedRange) {
     const std::vector<std::vector<const char*>> cases = {
         {"knot", "--flat", "--major", "0.01", "--minor", "0.005", "--tube", "0.002"},
@@ -99,6 +100,10 @@ TEST(MeshBuildTest, FiniteWithUnitNormalsAcrossTheAcceptedRange) {
         {"torus", "--flat", "--major", "3e10", "--minor", "1.5e10"},
         {"torus", "--flat", "--minor", "5.1e-7", "--sides", "64"},
         {"torus", "--flat", "--major", "5e17", "--minor", "5e17"},
+        // Sampled coarsely for their leaves, where the tube's rings once grew without bound.
+        {"knot", "--leaves", "92", "--sectors", "175", "--sides", "9", "--major", "1e9", "--minor",
+         "5e8", "--tube", "2e8"},
+        {"knot", "--flat", "--leaves", "18", "--sectors", "39"},
     };
     for (const auto& c : cases) {
         std::vector<const char*> args = {"meshgen"};
@@ -122,6 +127,7 @@ TEST(MeshBuildTest, FiniteWithUnitNormalsAcrossTheAcceptedRange) {
         }
         EXPECT_EQ(notFinite, 0u);
         EXPECT_EQ(notUnit, 0u) << "of " << view.vertexCount;
+        EXPECT_EQ(mesh.fault(), "");
 
         const std::vector<unsigned char> stl = encode(MeshFormat::Stl, view, mesh.name());
         unsigned int notUnitFaces = 0;

@@ -133,6 +133,26 @@ def check_sizes(args, folder, run):
         if result.returncode != 2 or bound not in result.stderr or os.path.exists(path):
             fail("%s: exit %d, %r, want 2 naming the bound '%s'" % (wrong, result.returncode, result.stderr, bound))
 
+    # Curves sampled coarsely for their many leaves, at the default radii and at huge ones,
+    # where sliding the tube's rings along the curve once grew coordinates past the largest
+    # floats: written, every coordinate finite and within R + r + 2t.
+    for case, reach in ((["knot", "--leaves", "18", "--sectors", "39"], 1 + 0.5 + 2 * 0.2),
+                        (["knot", "--leaves", "92", "--sectors", "175", "--sides", "9", "--major", "1e9",
+                          "--minor", "5e8", "--tube", "2e8"], 1e9 + 5e8 + 2 * 2e8),
+                        (["knot", "--leaves", "20", "--sectors", "43", "--flat"], 1 + 0.5 + 2 * 0.2)):
+        path = os.path.join(folder, "coarse.obj")
+        result = run(*(case + ["-o", path]))
+        if result.returncode != 0:
+            fail("%s: exit %d, %r" % (case, result.returncode, result.stderr))
+            continue
+        with open(path) as f:
+            coordinates = [float(x) for line in f if line.startswith("v ") for x in line.split()[1:4]]
+        outside = [x for x in coordinates if not abs(x) <= reach * (1 + 1e-5)]
+        if not coordinates or outside:
+            fail("%s: %d of %d coordinates not finite or past %g, e.g. %s"
+                 % (case, len(outside), len(coordinates), reach, outside[:3]))
+        os.remove(path)
+
     if args.sanitized:
         # The sanitizer's allocator reserves terabytes of address space at start and ends the
         # program on a failed allocation instead of throwing, and its red zones change the

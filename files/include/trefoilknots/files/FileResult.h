@@ -25,6 +25,8 @@ public:
         CopyAttributes,  // giving the new file the old file's mode
         Reserve,         // reserving the whole size of a file written in place (EFBIG or ENOSPC)
         Produce,         // making the bytes: the caller's producer stopped (ECANCELED)
+        Wait,            // a FIFO or device that would not take the bytes without waiting, for
+                         // a writer that does not wait (EAGAIN)
         Write,           // writing the bytes (EFBIG over the process's file-size limit, ENOSPC)
         Truncate,        // cutting a file written in place to its new size
         Flush,           // flushing the new file to the disk (fsync)
@@ -43,7 +45,8 @@ public:
     int error() const { return errorNumber; }
 
     // Why, in the system's words, as strerror gives them: "File too large", "No space left on
-    // device", "Permission denied"; "Not a regular file" for NotRegular; empty on success.
+    // device", "Permission denied"; "Not a regular file" for NotRegular, "The FIFO or device
+    // did not take the bytes at once" for Wait with EAGAIN; empty on success.
     std::string errorText() const;
     // The step in a few lower-case words ("write", "reserve space"); "none" for None.
     static const char* stepName(Step step);

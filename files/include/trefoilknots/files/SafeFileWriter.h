@@ -46,7 +46,16 @@ namespace trefoil {
 //     A device or FIFO is written as it is, with nothing to reserve: a failure part-way leaves
 //   what was written. Opening a FIFO never waits: with no reader the write fails at once (Open,
 //   ENXIO). Writing into a FIFO whose reader goes away raises SIGPIPE unless the process ignores
-//   it.
+//   it. Whether the writes wait for a reader that is slow, or does not read at all, is the
+//   caller's choice (Waiting):
+//     Never (the default, for a program whose thread must not stop): a FIFO must hold the
+//   whole file in its buffer at once, beside what is queued there already. Its buffer is grown
+//   to fit where the system allows (up to /proc/sys/fs/pipe-max-size, 1 MiB unless changed,
+//   for root too); a file that does not fit is refused before any byte is written (Wait,
+//   EAGAIN), so the reader gets all of a file or none of it, and the bytes that fit wait in the
+//   buffer for the reader, however long it takes. A device that does not take a byte at once
+//   fails there too (Wait, EAGAIN), after what it took.
+//     ForReader (for a command-line tool, as `cat` writes): the writes wait for the reader.
 // - A file we may not write (permissions, read-only file system, a busy executable), a folder,
 //   a socket, a missing folder: refused, nothing is changed or created.
 //
@@ -74,7 +83,9 @@ namespace trefoil {
 //   renamed over the target (MoveFileExW, replacing, written through). The new file takes the
 //   folder's inherited permissions. A failure removes it; a kill while writing leaves it behind.
 // - A file with more than one name, a device (NUL) or a pipe: written in place; a disk file
-//   first grows to the new size (Reserve on a full disk, the old bytes kept).
+//   first grows to the new size (Reserve on a full disk, the old bytes kept). A pipe is refused
+//   without waiting (Wait, EAGAIN), as its writes cannot be kept from waiting, unless the
+//   caller waits (ForReader).
 // - A read-only file, one we may not write, one held open without sharing (Open, EBUSY), a
 //   folder (Open, EISDIR), a missing folder (OpenFolder, ENOENT): refused, nothing is changed or
 //   created. A file open elsewhere without sharing its deletion cannot be replaced: Publish
@@ -90,8 +101,13 @@ namespace trefoil {
 // twice, once to count its bytes, and must give the same bytes both times.
 class SafeFileWriter {
 public:
-    static FileResult write(const char* path, const unsigned char* bytes, std::size_t size);
-    static FileResult write(const char* path, const ByteProducer& content);
+    // Whether a FIFO's or device's writes may wait for its reader (see above).
+    enum class Waiting { Never, ForReader };
+
+    static FileResult write(const char* path, const unsigned char* bytes, std::size_t size,
+                            Waiting waiting = Waiting::Never);
+    static FileResult write(const char* path, const ByteProducer& content,
+                            Waiting waiting = Waiting::Never);
 
     // Makes the process ignore SIGXFSZ (see above). Process-wide; call it from main, not from a
     // library. Programs started later inherit it, unless they set the signal back themselves.

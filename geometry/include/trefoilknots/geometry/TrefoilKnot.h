@@ -38,6 +38,12 @@ namespace trefoil {
 // LEAST_TUBE_SHARE (5e-7) of R + r + t, so that the tube stays several float steps wide next to
 // its coordinates. Outside that range positions may overflow and normals may be zero.
 //
+// Bounded tube: every point of ring k lies at t from path point k in Transform mode, and
+// between t / MOST_RING_STRETCH and MOST_RING_STRETCH * t in Project mode, whose rings are
+// slid along the curve and so stretched or squashed where it bends (a ring the slide would
+// take further is carried over rigidly instead); each up to rounding. So no coordinate is
+// further than R + r + 2t from the origin.
+//
 // Every list is owned by the object; a rebuild resizes and overwrites them keeping their
 // capacity, so rebuilding with the same sizes allocates nothing. Not safe for concurrent use.
 class TrefoilKnot {
@@ -55,6 +61,8 @@ public:
     // The finite range above.
     static constexpr float MOST_EXTENT = 1e18f;
     static constexpr float LEAST_TUBE_SHARE = 5e-7f;
+    // How far, in tube radii, a Project-mode ring may reach from its path point.
+    static constexpr float MOST_RING_STRETCH = 2.0f;
     // R + r + t, summed in double, where even the largest floats add up without overflow.
     static double extentOf(float majorRadius, float minorRadius, float tubeRadius) {
         return static_cast<double>(majorRadius) + minorRadius + tubeRadius;
@@ -165,8 +173,18 @@ private:
     void transformRing(int k);
     // Project mode's ring 0, the cross-section in the frame of tangent 0, into circlePoints.
     void placeFirstRing();
-    // Ring k (k >= 1): ring k - 1 slid along the path onto the plane through point k.
+    // Ring k (k >= 1): ring k - 1 slid along the path onto the plane through point k; where
+    // that leaves ring k out of reach (ringInReach), reflectRing's, and where even that is out
+    // of reach, the cross-section placed in the frame of tangent k.
     void projectRing(int k);
+    // Whether every point of ring k is finite and no further than MOST_RING_STRETCH tube radii
+    // from path point k, nor nearer than the tube radius over MOST_RING_STRETCH.
+    bool ringInReach(int k) const;
+    // Point i (0 .. m) of the cross-section, in the XY plane around the origin.
+    Vector3 crossSectionPoint(int i) const;
+    // Ring k (k >= 1): ring k - 1 moved rigidly from point k - 1 to point k and turned from
+    // tangent k - 1 onto tangent k, each point keeping its distance from the path up to rounding.
+    void reflectRing(int k);
     // Project mode: turns rings 1 .. n-1 by their share of the closing angle (when it is not
     // too small), then copies ring 0 over ring n. Turns ringNormals too when they are filled.
     void correctTwist();
