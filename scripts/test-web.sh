@@ -31,7 +31,8 @@ export NODE_PATH=/usr/share/nodejs EMSDK_PYTHON=/usr/bin/python3
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 status=0
-(cd "$out/web" && ctest --output-on-failure -j "$(nproc)") >"$work/ctest.log" 2>&1 || status=1
+(cd "$out/web" && ctest --output-on-failure --timeout 300 -j "$(nproc)") >"$work/ctest.log" 2>&1 ||
+    status=1
 summary="$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$work/ctest.log" || true)"
 [ "$status" -eq 0 ] || cat "$work/ctest.log"
 unit_total="$(sed -E 's/.* out of ([0-9]+)/\1/' <<<"$summary")"

@@ -41,7 +41,6 @@ RegularFileReader::Contents RegularFileReader::read(const char* path, std::size_
     // Left uninitialised: every byte kept is overwritten by the read, and zeroing hundreds of
     // megabytes first would cost as much again.
     if (expected > 0) {
-        // Left uninitialised: the read fills it.
         contents.bytes = std::unique_ptr<unsigned char[]>(new unsigned char[expected]);
     }
     while (contents.size < expected) {

@@ -237,7 +237,7 @@ TEST(TrefoilKnotBuild, EveryRingStaysWithinReachOfItsPathPoint) {
 }
 
 // The 64-bit FNV-1a hash of the positions, normals and interleaved records of a mesh.
-std::uint64_t hashOf(const TrefoilKnot& knot) {
+[[maybe_unused]] std::uint64_t hashOf(const TrefoilKnot& knot) {
     std::uint64_t hash = 14695981039346656037ull;
     const auto add = [&](const float* floats, std::size_t count) {
         for (std::size_t i = 0; i < count; ++i) {
