@@ -2,7 +2,7 @@
 # generator's bundled registry (--reproducible: nothing is fetched). Core profile up to 4.6,
 # no extensions; in the browser, OpenGL ES 3.0, the API WebGL 2 gives.
 find_program(GLAD_EXECUTABLE glad REQUIRED)
-set(GLAD_OUT_DIR "${CMAKE_BINARY_DIR}/glad")
+set(GLAD_OUT_DIR "${PROJECT_BINARY_DIR}/glad")
 if(EMSCRIPTEN)
     set(glad_api gles2=3.0)
     set(glad_name gles2)
@@ -25,7 +25,7 @@ if(EMSCRIPTEN)
     # The code includes the loader as glad/gl.h on every platform.
     file(WRITE "${GLAD_OUT_DIR}/include/glad/gl.h" "#pragma once\n#include <glad/gles2.h>\n")
 endif()
-add_library(glad STATIC "${GLAD_OUT_DIR}/src/${glad_name}.c")
-target_include_directories(glad SYSTEM PUBLIC "${GLAD_OUT_DIR}/include")
-target_link_libraries(glad PUBLIC ${CMAKE_DL_LIBS})
-set_target_properties(glad PROPERTIES POSITION_INDEPENDENT_CODE ON)
+add_library(trefoilknots_glad STATIC "${GLAD_OUT_DIR}/src/${glad_name}.c")
+target_include_directories(trefoilknots_glad SYSTEM PUBLIC "${GLAD_OUT_DIR}/include")
+target_link_libraries(trefoilknots_glad PUBLIC ${CMAKE_DL_LIBS})
+set_target_properties(trefoilknots_glad PROPERTIES POSITION_INDEPENDENT_CODE ON)

@@ -1,5 +1,8 @@
 #include "PanelInputQueue.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace trefoil {
 
 void PanelInputQueue::mouseButton(GLFWwindow* window, int button, int action, int mods) {
@@ -28,8 +31,19 @@ std::size_t PanelInputQueue::deliverOneChange(const Sink& sink) {
     const std::size_t queued = events.size();
     std::size_t handed = 0;
     mouseState.pressedNow = 0;
+    // The keys and buttons this frame has changed: a second change of one waits.
+    std::pair<Kind, int> changed[16];
+    std::size_t changedCount = 0;
     while (handed < queued) {
         const Event e = events.front();
+        if (e.kind == Kind::MouseButton || e.kind == Kind::Key) {
+            const std::pair<Kind, int> which{e.kind, e.code};
+            if (changedCount == std::size(changed) ||
+                std::find(changed, changed + changedCount, which) != changed + changedCount) {
+                return handed;
+            }
+            changed[changedCount++] = which;
+        }
         events.pop_front();
         ++handed;
         switch (e.kind) {
@@ -46,11 +60,11 @@ std::size_t PanelInputQueue::deliverOneChange(const Sink& sink) {
             }
             if (sink.mouseButton)
                 sink.mouseButton(e.window, e.code, e.action, e.mods);
-            return handed;
+            break;
         case Kind::Key:
             if (sink.key)
                 sink.key(e.window, e.code, e.scancode, e.action, e.mods);
-            return handed;
+            break;
         case Kind::Character:
             if (sink.character)
                 sink.character(e.window, static_cast<unsigned int>(e.code));

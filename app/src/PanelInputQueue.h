@@ -7,12 +7,13 @@
 
 namespace trefoil {
 
-// The panel's input events in the order they came, handed on at most one key or button change
-// a frame. Dear ImGui takes input as state read once a frame (a key is down or up when the frame
-// begins), so a press and release that both arrive within one frame, common below about 10
-// frames a second, would never be seen; queued, each reaches the panel in its own frame.
-// Characters and scrolls before a key or button event pass in the same frame: ImGui queues them
-// itself, and so do pointer moves. The panel reads the pointer and the buttons as they are when
+// The panel's input events in the order they came, handed on so that each key and each button
+// changes at most once a frame. Dear ImGui takes input as state read once a frame (a key is down
+// or up when the frame begins), so a press and release that both arrive within one frame, common
+// below about 10 frames a second, would never be seen; queued, each reaches the panel in a frame
+// of its own. Changes of different keys and buttons pass together, in order (Ctrl down and a
+// click: a Ctrl+click), and so do characters, scrolls and pointer moves, which ImGui queues
+// itself or reads as they stand. The panel reads the pointer and the buttons as they are when
 // the frame begins, not as they were at the event: the queue keeps the pointer's place and the
 // buttons as of the last event handed on (mouse()), for the panel to see instead, so that a
 // click handed on late still lands where it was made. Main thread only.
@@ -42,9 +43,9 @@ public:
     void scroll(GLFWwindow* window, double x, double y);
     void cursorPos(GLFWwindow* window, double x, double y);
 
-    // Hands `sink` the events in order up to and including the first key or button event;
-    // returns how many it handed on. Events that the sink's calls queue meanwhile wait for the
-    // next call.
+    // Hands `sink` the events in order, up to the first change of a key or button that this call
+    // has already changed (at most 16 different ones); returns how many it handed on. Events that
+    // the sink's calls queue meanwhile wait for the next call.
     std::size_t deliverOneChange(const Sink& sink);
     const Mouse& mouse() const { return mouseState; }
     bool empty() const { return events.empty(); }
@@ -52,8 +53,10 @@ public:
     // Drops the events and forgets the pointer and the buttons.
     void clear() {
         events.clear();
-        mouseState = Mouse();
+        forgetMouse();
     }
+    // Until the next events are handed on, nothing is known of the pointer or the buttons.
+    void forgetMouse() { mouseState = Mouse(); }
 
 private:
     enum class Kind { MouseButton, Key, Character, Scroll, CursorPos };

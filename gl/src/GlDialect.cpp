@@ -36,6 +36,14 @@ float widestLine() {
     return forwardCompatible ? 1.0f : std::max(1.0f, range[1]);
 }
 
+void boundTextureSize(int& width, int& height) {
+    GLint w = 0, h = 0;
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+    width = w;
+    height = h;
+}
+
 void uploadSwizzledR8(int width, int height, const unsigned char* texels, const int swizzle[4]) {
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     GLint alignment = 4;

@@ -35,7 +35,7 @@ std::string frames(PanelInputQueue& queue) {
     return all;
 }
 
-TEST(PanelInputQueueTest, EachKeyOrButtonChangeInAFrameOfItsOwnInOrder) {
+TEST(PanelInputQueueTest, EachKeyAndButtonChangesAtMostOnceAFrameInOrder) {
     PanelInputQueue queue;
     // A click and a typed "ab" with Enter, all inside one frame.
     queue.mouseButton(nullptr, 0, GLFW_PRESS, 0);
@@ -49,10 +49,8 @@ TEST(PanelInputQueueTest, EachKeyOrButtonChangeInAFrameOfItsOwnInOrder) {
     queue.key(nullptr, GLFW_KEY_ENTER, 0, GLFW_RELEASE, 0);
     EXPECT_EQ(queue.size(), 9u);
     EXPECT_EQ(frames(queue), "button 0 down\n--\n"
-                             "button 0 up\n--\n"
-                             "key 65 down\n--\n"
-                             "char a\nkey 65 up\n--\n"
-                             "char b\nscroll 2\nkey 257 down\n--\n"
+                             "button 0 up\nkey 65 down\nchar a\n--\n"
+                             "key 65 up\nchar b\nscroll 2\nkey 257 down\n--\n"
                              "key 257 up\n--\n");
 }
 
@@ -81,7 +79,7 @@ TEST(PanelInputQueueTest, EventsQueuedWhileHandingOnWaitForTheNextFrame) {
     queue.character(nullptr, 'c');
     queue.key(nullptr, GLFW_KEY_A, 0, GLFW_PRESS, 0);
     handed.clear();
-    EXPECT_EQ(queue.deliverOneChange({nullptr, requeueingKey, nullptr, nullptr}), 2u);
+    EXPECT_EQ(queue.deliverOneChange({nullptr, requeueingKey, nullptr, nullptr, nullptr}), 2u);
     EXPECT_EQ(handed, "key 65 down\n");
     EXPECT_EQ(frames(queue), "key 66 down\n--\n");
 }
@@ -102,11 +100,9 @@ TEST(PanelInputQueueTest, TheMouseIsWhereTheLastEventHandedOnLeftIt) {
         double x, y;
         unsigned down, pressedNow;
     } frames[] = {
-        {false, 0, 0, 0, 0},  // N down
-        {false, 0, 0, 0, 0},  // N up
-        {true, 10, 20, 1, 1}, // the move, then the press, where it was made
-        {true, 10, 20, 0, 0}, // the release
-        {true, 700, 480, 0, 0},
+        {false, 0, 0, 0, 0},    // N down
+        {true, 10, 20, 1, 1},   // N up, the move, then the press, where it was made
+        {true, 700, 480, 0, 0}, // the release, then the move away
     };
     for (const auto& f : frames) {
         queue.deliverOneChange(sink);

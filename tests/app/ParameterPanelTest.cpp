@@ -215,7 +215,7 @@ TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {
 
 // A key pressed and released between two frames reaches the panel as a press in one frame and
 // a release in the next: the panel reads keys as held or not once a frame, and would otherwise
-// never see it. P, queued behind them, hides the panel in its own frame.
+// never see it. P, queued behind them, hides the panel with Enter's release.
 TEST_F(ParameterPanelTest, PressAndReleaseInOneFrameEachReachThePanel) {
     GLFWwindow* const w = appState.window;
     glfwSetKeyCallback(w, onKey);
@@ -232,12 +232,13 @@ TEST_F(ParameterPanelTest, PressAndReleaseInOneFrameEachReachThePanel) {
     EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
     frame();
     EXPECT_TRUE(io.KeysDown[GLFW_KEY_ENTER]);
-    frame();
-    EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_P]);
     EXPECT_TRUE(parameterPanel.isShown());
     frame();
-    EXPECT_FALSE(parameterPanel.isShown()); // the P press, handed on in this frame
+    // Enter's release and P's press together: different keys.
+    EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
     EXPECT_TRUE(io.KeysDown[GLFW_KEY_P]);
+    EXPECT_FALSE(parameterPanel.isShown());
     frame();
     EXPECT_FALSE(io.KeysDown[GLFW_KEY_P]); // the release reaches the hidden panel too
 }
@@ -342,7 +343,8 @@ TEST_F(ParameterPanelTest, F12WritesTheFrameWithoutThePanelTopRowFirstAndOpaque)
     ASSERT_GT(differing(hidden, shown, PANEL), 40000) << "the panel shows in the frame";
 
     Png png;
-    ASSERT_TRUE(png.read((folder.path() / "knots-001.png").c_str())) << png.getErrorMessage();
+    ASSERT_TRUE(png.read((folder.path() / "knots-001.png").string().c_str()))
+        << png.getErrorMessage();
     ASSERT_EQ(png.getWidth(), 1500);
     ASSERT_EQ(png.getHeight(), 500);
     int differ = 0, seeThrough = 0;

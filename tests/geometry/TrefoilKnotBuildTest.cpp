@@ -236,7 +236,8 @@ TEST(TrefoilKnotBuild, EveryRingStaysWithinReachOfItsPathPoint) {
     EXPECT_EQ(badMeshes, 0u) << "of " << meshes << " meshes";
 }
 
-// The 64-bit FNV-1a hash of the positions, normals and interleaved records of a mesh.
+// The 64-bit FNV-1a hash of the positions, normals and interleaved records of a mesh; used only
+// where the hashes below hold (glibc on x86-64), so the Windows build does not call it.
 [[maybe_unused]] std::uint64_t hashOf(const TrefoilKnot& knot) {
     std::uint64_t hash = 14695981039346656037ull;
     const auto add = [&](const float* floats, std::size_t count) {

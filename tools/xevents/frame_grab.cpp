@@ -42,12 +42,18 @@ bool waitForFrames(Display* display, Window window, long frames) {
         return false;
     }
     const Damage damage = XDamageCreate(display, window, XDamageReportNonEmpty);
-    // What was drawn before now, reported or not, is not a frame to wait for.
-    XDamageSubtract(display, damage, None, None);
-    XSync(display, False);
-    while (XPending(display) > 0) {
-        XEvent event;
-        XNextEvent(display, &event);
+    // What was drawn before now, reported or not, is not a frame to wait for. A report is only
+    // dropped together with a later taking back of the damage: a draw between the two would
+    // otherwise leave damage that is never reported again.
+    for (bool dropped = true; dropped;) {
+        XDamageSubtract(display, damage, None, None);
+        XSync(display, False);
+        dropped = false;
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            dropped = dropped || event.type == eventBase + XDamageNotify;
+        }
     }
     for (long seen = 0; seen < frames;) {
         while (XPending(display) == 0) {

@@ -50,6 +50,11 @@ float widestLine() {
     return std::max(1.0f, range[1]);
 }
 
+void boundTextureSize(int& width, int& height) {
+    width = 0;
+    height = 0;
+}
+
 void uploadSwizzledR8(int width, int height, const unsigned char* texels, const int swizzle[4]) {
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     std::vector<unsigned char> rgba(count * 4);

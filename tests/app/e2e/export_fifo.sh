@@ -14,12 +14,11 @@ result=470x40+1022+172
 # type_name TEXT: the export file field's text replaced by TEXT.
 type_name() {
     click $file_field
-    # Held over a few frames: the panel reads the keys held at each frame.
-    xdotool keydown ctrl keydown a
-    sleep 0.2
-    xdotool keyup a keyup ctrl
+    # The panel takes each key's press and release in frames of their own, in order: Ctrl+A,
+    # then the text, at most two frames a letter, then a few frames more.
+    xdotool keydown ctrl keydown a keyup a keyup ctrl
     xdotool type --delay 15 "$1"
-    sleep 0.3
+    frames $((2 * ${#1} + 6))
 }
 
 # expect_scene_answers WHAT: T shows or hides the torus over the left knot in the next frames.
@@ -82,7 +81,10 @@ cmp -s "$work/fifo-bytes" "$work/expected-bytes" ||
 echo "ok: the FIFO held $fitting whole exports and nothing of the refused one"
 
 # A path of more than 600 bytes through five folders, typed whole and written whole.
-long="$(printf 'f%.0s' $(seq 1 120))"
+# No letter twice in a row: the window library takes a release followed at once by a press of
+# the same key for the keyboard's own repeat, and a run of one letter would reach the panel as
+# one long press, a frame a letter.
+long="$(printf 'folder%.0s' $(seq 1 20))"
 path="$long/$long/$long/$long/$long/long-name-knot.obj"
 mkdir -p "$work/run/$long/$long/$long/$long/$long"
 type_name "$path"

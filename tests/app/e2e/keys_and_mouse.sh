@@ -30,7 +30,7 @@ expect_changed start four-leaves 200x20+0+60 "N changes the leaves line of the o
 xdotool key --window "$wid" d
 shot lines
 expect_changed four-leaves lines "$scene" "D draws lines"
-xdotool key --window "$wid" d d
+keys d d
 shot filled
 expect_same four-leaves filled "$scene" "D three times is filled again"
 

@@ -63,7 +63,22 @@ wait_for_window() {
 # frames N: waits until the window has drawn N more frames (tools/xevents/frame_grab), failing
 # after 30 s without one.
 frames() {
-    "$FRAME_GRAB" "$wid" "$1" || fail "window $wid drew no $1 frames"
+    "$FRAME_GRAB" "$wid" "$1" && return 0
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+        fail "window $wid drew no $1 frames; the program runs: $(ps -o stat=,time= -p "$pid")"
+    fi
+    fail "window $wid drew no $1 frames: the program has ended"
+}
+
+# keys KEY...: each key pressed and released on the window in turn, each once the program has
+# read the one before (two frames later): the window library takes a release followed at once
+# by a press of the same key for the keyboard's own repeat, and would drop a press.
+keys() {
+    local key
+    for key in "$@"; do
+        xdotool key --window "$wid" "$key"
+        frames 2
+    done
 }
 
 # Waits until the program has installed its callbacks (the texture line follows them), finds

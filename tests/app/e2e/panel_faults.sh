@@ -10,16 +10,17 @@ below_panel=1500x160+0+340
 beside_panel=1020x476+0+24
 scene_tab="1147 64"
 knots_tab="1050 64"
-reset_view="1310 64"
-reset_tab="1388 64"
+reset_view="1350 64"
+reset_tab="1428 64"
 
 # type_into X Y TEXT: Ctrl+click turns a slider or drag field into a text field; TEXT and Enter.
 type_into() {
     ctrl_click "$1" "$2"
     xdotool type --delay 60 "$3"
-    # Pressed and released at once: the panel still sees the press in a frame of its own.
+    # Pressed and released at once: the panel still sees the press in a frame of its own. It
+    # takes one key change a frame: a frame for each press and release typed, and a few more.
     xdotool key Return
-    frames 3
+    frames $((2 * ${#3} + 4))
     park_pointer
 }
 

@@ -33,7 +33,7 @@ shot rings-then-n
 click $box_x "${boxes[2]}"
 shot n-only
 expect_changed n-only rings-then-n "$beside_panel" "the rings show on the new knot"
-xdotool key --window "$wid" n n n n n n n n
+keys n n n n n n n n
 click $box_x "${boxes[2]}"
 xdotool key --window "$wid" n
 shot n-then-rings

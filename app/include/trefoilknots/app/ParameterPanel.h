@@ -16,8 +16,9 @@ namespace trefoil {
 // wantsKeyboard whether an event belongs to the panel. While the panel is hidden the backend
 // sees no press, character or scroll: a click made then is the scene's alone and is not replayed
 // onto the panel when it shows again. While it is shown its events wait in a queue that each
-// frame's update empties by one key or button change, in order: the panel reads keys and buttons
-// as held or not once a frame, and would miss a press and release that came between two frames.
+// frame's update empties, in order, so that each key and button changes at most once a frame:
+// the panel reads keys and buttons as held or not once a frame, and would miss a press and
+// release that came between two frames.
 // Main thread only, context current.
 class ParameterPanel {
 public:

@@ -30,6 +30,10 @@ void clearDepth(double depth);
 // contexts, and WebGL, which limits them to 1 almost everywhere), else the driver's limit.
 float widestLine();
 
+// The width and height of level 0 of the bound 2D texture; 0 x 0 in the browser, where WebGL
+// cannot ask a texture its size.
+void boundTextureSize(int& width, int& height);
+
 // Uploads a one-byte-a-texel image to level 0 of the bound 2D texture, its channels made from
 // that byte as `swizzle` says (each of red, green, blue, alpha one of GL_RED, GL_ZERO, GL_ONE):
 // on the desktop a GL_R8 texture with those swizzles; WebGL has no swizzle, so there the
