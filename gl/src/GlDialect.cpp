@@ -6,10 +6,6 @@
 
 namespace trefoil::gl {
 
-const char* requiredApi() {
-    return "OpenGL 3.3";
-}
-
 bool loadEntryPoints(ProcLookup lookup) {
     const int version = gladLoadGL(lookup);
     return version != 0 && version >= GLAD_MAKE_VERSION(3, 3);

@@ -9,10 +9,6 @@
 
 namespace trefoil::gl {
 
-const char* requiredApi() {
-    return "OpenGL ES 3.0";
-}
-
 bool loadEntryPoints(ProcLookup lookup) {
     const int version = gladLoadGLES2(lookup);
     return version != 0 && version >= GLAD_MAKE_VERSION(3, 0);

@@ -7,11 +7,8 @@ namespace trefoil::gl {
 // share; what only one has goes through here. Every function but loadEntryPoints and the texts
 // needs a current context with the entry points loaded.
 
-// The API the program needs, for messages: "OpenGL 3.3" or "OpenGL ES 3.0".
-const char* requiredApi();
-
 // Loads the entry points through the window system's lookup (glfwGetProcAddress). False when
-// none could be loaded or the context is older than requiredApi().
+// none could be loaded or the context is older than OpenGL 3.3 (OpenGL ES 3.0 in the browser).
 using ProcLookup = void (*(*)(const char* name))();
 bool loadEntryPoints(ProcLookup lookup);
 
