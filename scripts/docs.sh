@@ -5,7 +5,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 out="${1:-${DEMO_BUILD_ROOT:-$root/build}/docs}"
-bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/install-deps.sh" "$root/scripts/packages-docs.txt"
 mkdir -p "$out/include/trefoilknots"
 # The version header as configure writes it, so that the reference shows its macros.
 version="$(sed -n 's/^project(TrefoilKnots VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")"
@@ -19,7 +19,8 @@ for lib in math geometry files image meshwriters text; do
 done
 rm -rf "$out/html"
 # The headers are commented with plain // lines, as the code is: the filter hands them to
-# Doxygen as its own /// comments, so nothing in the headers is written for Doxygen alone.
+# Doxygen as its own /// comments (and a comment after a member or an enumerator as ///<), so
+# nothing in the headers is written for Doxygen alone.
 (
     cat "$root/docs/Doxyfile"
     echo "PROJECT_NUMBER = $version"
@@ -27,7 +28,7 @@ rm -rf "$out/html"
     echo "INPUT = ${inputs[*]}"
     echo "STRIP_FROM_PATH = ${inputs[*]}"
     echo "STRIP_FROM_INC_PATH = ${inputs[*]}"
-    echo "INPUT_FILTER = \"sed -e 's|^\\([[:space:]]*\\)//\\([^/]\\)|\\1///\\2|' -e 's|^\\([[:space:]]*\\)//\$|\\1///|'\""
+    echo "INPUT_FILTER = \"sed -e 's|^\\([[:space:]]*\\)//\\([^/]\\)|\\1///\\2|' -e 's|^\\([[:space:]]*\\)//\$|\\1///|' -e 's|^\\([[:space:]]*[^[:space:]/].*[,;]\\)\\([[:space:]]*\\)// |\\1\\2///< |'\""
     echo "WARN_LOGFILE = $out/warnings.log"
 ) > "$out/Doxyfile"
 doxygen "$out/Doxyfile" > "$out/doxygen.log" 2>&1 || {

@@ -10,6 +10,14 @@ const char* exportedMeshName(ExportMesh mesh) {
     return mesh == ExportMesh::Torus ? "torus" : "trefoil knot";
 }
 
+MeshWriteOptions exportWriteOptions(ExportMesh mesh) {
+    MeshWriteOptions options;
+    // The program's files say what they always said: its exporter shares meshgen's writers.
+    options.generator = "meshgen";
+    options.name = exportedMeshName(mesh);
+    return options;
+}
+
 std::string exportMesh(ExportMesh which, MeshFormat format, const std::string& path) {
     if (path.empty()) {
         return "Could not write: no file name";
@@ -17,11 +25,7 @@ std::string exportMesh(ExportMesh which, MeshFormat format, const std::string& p
     const MeshView mesh = which == ExportMesh::FlatKnot     ? MeshView::of(flatKnot)
                           : which == ExportMesh::SmoothKnot ? MeshView::of(smoothKnot)
                                                             : MeshView::of(torus);
-    MeshWriteOptions options;
-    // The program's files say what they always said: its exporter shares meshgen's writers.
-    options.generator = "meshgen";
-    options.name = exportedMeshName(which);
-    const MeshResult written = writeMeshFile(path.c_str(), format, mesh, options);
+    const MeshResult written = writeMeshFile(path.c_str(), format, mesh, exportWriteOptions(which));
     if (written.error() == MeshResult::Error::File) {
         return "Could not write " + path + ": " + FileResult::stepName(written.file().step()) +
                ": " + written.file().errorText();

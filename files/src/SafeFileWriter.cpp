@@ -3,6 +3,7 @@
 #include <trefoilknots/files/FileDescriptor.h>
 
 #include "MemoryBytes.h"
+#include "ProducedLength.h"
 
 #include <algorithm>
 #include <atomic>
@@ -118,16 +119,6 @@ FileResult produceInto(int fd, const ByteProducer& content, std::uint64_t& writt
     }
     return {};
 }
-
-// Counts what a producer would put, for one that cannot say in advance.
-class CountingSink : public ByteSink {
-public:
-    bool put(const unsigned char*, std::size_t size) override {
-        count += size;
-        return true;
-    }
-    std::uint64_t count = 0;
-};
 
 // Names only have to differ from what is in the folder (every use fails rather than replace an
 // existing name), so a cheap mix of the process, the time and a counter is enough.
@@ -350,20 +341,6 @@ FileResult reserve(int fd, const struct stat& info, std::uint64_t size) {
     return {};
 }
 
-// The exact length a producer will put: told in advance, or counted in a first run.
-FileResult lengthOf(const ByteProducer& content, std::uint64_t& size) {
-    if (const std::optional<std::uint64_t> told = content.size()) {
-        size = *told;
-        return {};
-    }
-    CountingSink counter;
-    if (!content.produce(counter)) {
-        return {Step::Produce, ECANCELED};
-    }
-    size = counter.count;
-    return {};
-}
-
 // The most a FIFO's buffer may be grown to by anyone, root included: the system's own bound.
 long mostPipeSize() {
     long most = 1 << 20; // the kernel's default, should /proc not tell
@@ -410,7 +387,7 @@ FileResult writeInPlace(FileDescriptor& target, const struct stat& info,
     // A regular file's reservation and a FIFO's room need the length first.
     if (regular || (S_ISFIFO(info.st_mode) && waiting == SafeFileWriter::Waiting::Never)) {
         std::uint64_t size = 0;
-        if (const FileResult counted = lengthOf(content, size); !counted) {
+        if (const FileResult counted = producedLength(content, size); !counted) {
             return counted;
         }
         const FileResult ready =

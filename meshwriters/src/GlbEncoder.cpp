@@ -80,26 +80,22 @@ std::string glbJson(const MeshView& mesh, const MeshWriteOptions& options) {
     std::string views = view(0, positionBytes, ARRAY_BUFFER);
     int next = 1;
     std::size_t offset = positionBytes;
-    if (mesh.normals) {
-        attributes += ",\"NORMAL\":";
+    auto addAttribute = [&](const char* attribute, const char* type, std::size_t bytes) {
+        attributes += ",\"";
+        attributes += attribute;
+        attributes += "\":";
         attributes += std::to_string(next);
         accessors += ',';
-        accessors += accessor(next, FLOAT_COMPONENT, n, "VEC3") + "}";
+        accessors += accessor(next, FLOAT_COMPONENT, n, type) + "}";
         views += ',';
-        views += view(offset, normalBytes, ARRAY_BUFFER);
-        offset += normalBytes;
+        views += view(offset, bytes, ARRAY_BUFFER);
+        offset += bytes;
         ++next;
-    }
-    if (mesh.texCoords) {
-        attributes += ",\"TEXCOORD_0\":";
-        attributes += std::to_string(next);
-        accessors += ',';
-        accessors += accessor(next, FLOAT_COMPONENT, n, "VEC2") + "}";
-        views += ',';
-        views += view(offset, texCoordBytes, ARRAY_BUFFER);
-        offset += texCoordBytes;
-        ++next;
-    }
+    };
+    if (mesh.normals)
+        addAttribute("NORMAL", "VEC3", normalBytes);
+    if (mesh.texCoords)
+        addAttribute("TEXCOORD_0", "VEC2", texCoordBytes);
     accessors += ',';
     accessors += accessor(next, UNSIGNED_INT_COMPONENT, mesh.indexCount, "SCALAR") + "}";
     views += ',';

@@ -107,11 +107,8 @@ TEST(MeshFileExportTest, WritesTheCurrentMeshThroughItsEncoder) {
             EXPECT_EQ(said, "Wrote " + std::to_string(m.view.triangleCount()) + " triangles to " +
                                 path + " (" + std::to_string(TestFolder::readFile(path).size()) +
                                 " bytes)");
-            MeshWriteOptions options;
-            options.generator = "meshgen";
-            options.name = exportedMeshName(m.which);
             std::vector<unsigned char> expected;
-            ASSERT_TRUE(encodeMesh(format, m.view, options, expected).ok());
+            ASSERT_TRUE(encodeMesh(format, m.view, exportWriteOptions(m.which), expected).ok());
             EXPECT_EQ(TestFolder::readFile(path), expected);
         }
     }

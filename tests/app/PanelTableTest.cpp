@@ -602,13 +602,11 @@ TEST(PanelTableTest, ExportTabWritesTheChosenMeshInTheChosenFormat) {
             const TestFolder::Bytes written = TestFolder::readFile(name);
             std::string holds = "none of the meshes";
             for (int m = 0; m < 3; ++m) {
-                MeshWriteOptions options;
-                options.generator = "meshgen";
-                options.name = exportedMeshName(static_cast<ExportMesh>(m));
-                std::vector<unsigned char> expected;
-                ASSERT_TRUE(encodeMesh(static_cast<MeshFormat>(format), views[m], options,
-                                       expected));
-                if (written == expected) {
+                TestFolder::Bytes encoded;
+                const MeshResult made =
+                    encodeMesh(static_cast<MeshFormat>(format), views[m],
+                               exportWriteOptions(static_cast<ExportMesh>(m)), encoded);
+                if (made && written == encoded) {
                     holds = MESH_CHOICES[m];
                 }
             }

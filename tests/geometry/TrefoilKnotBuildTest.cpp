@@ -189,8 +189,11 @@ TEST(TrefoilKnotBuild, EveryRingStaysWithinReachOfItsPathPoint) {
         for (const int leaves : leavesCounts) {
             for (const int n : sectorCounts) {
                 for (const int m : {2, 3, 9}) {
-                    // The huge radii and the thin tube on a subset, to keep the sweep short.
-                    if (&r != &radii[0] && (n % 3 != 0 || m == 3))
+                    // Three sides at every count; the other side counts, the huge radii and
+                    // the thin tube on a subset, to keep the sweep short.
+                    const bool wanted =
+                        &r == &radii[0] ? m == 3 || n % 2 == 0 : m != 3 && n % 6 == 0;
+                    if (!wanted)
                         continue;
                     for (const bool smooth : {true, false}) {
                         for (const int mode : {0, 1}) {

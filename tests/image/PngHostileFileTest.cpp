@@ -24,6 +24,7 @@
 #include <vector>
 
 #include <malloc.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 using namespace trefoil;
@@ -80,8 +81,19 @@ Bytes colourProfile(const Bytes& stream) { // iCCP: name, method 0, the stream
 struct Measured {
     bool decodedAsExpected;
     std::size_t peakGrowthMib; // the resident set read added at its peak
-    std::chrono::milliseconds time;
+    std::chrono::milliseconds time; // the child's processor time, user and system
 };
+
+// The processor time of the children waited for so far. Processor time, not the wall clock:
+// what a file costs the decoder, whatever else the machine is doing meanwhile.
+std::chrono::microseconds childrenProcessorTime() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    const auto micros = [](const timeval& t) {
+        return std::chrono::seconds(t.tv_sec) + std::chrono::microseconds(t.tv_usec);
+    };
+    return micros(usage.ru_utime) + micros(usage.ru_stime);
+}
 
 // A line "NAME: N kB" of /proc/self/status, in KiB; -1 if missing.
 long statusKib(const char* name) {
@@ -100,12 +112,12 @@ long statusKib(const char* name) {
     return kib;
 }
 
-// Reads the file in a child (which may not take longer than 20 s) and measures it. The
+// Reads the file in a child (which may not take longer than 20 s of wall time) and measures it. The
 // child first gives back the free memory it inherited, which the read could otherwise reuse
 // unseen, and starts its peak afresh.
 Measured readInAChild(const fs::path& file, const std::string& expectedMessage) {
     constexpr int WRONG_RESULT = 255;
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = childrenProcessorTime();
     ChildProcess::Options options;
     options.timeout = std::chrono::seconds(20);
     const ChildProcess::Result result = ChildProcess::run(
@@ -126,8 +138,8 @@ Measured readInAChild(const fs::path& file, const std::string& expectedMessage) 
             return int(std::min<long>(WRONG_RESULT - 1, (peak - before) >> 10));
         },
         options);
-    const auto time = std::chrono::duration_cast<std::chrono::milliseconds>(
-        std::chrono::steady_clock::now() - start);
+    const auto time =
+        std::chrono::duration_cast<std::chrono::milliseconds>(childrenProcessorTime() - start);
     EXPECT_FALSE(result.timedOut) << file;
     EXPECT_FALSE(result.exitedWith(ChildProcess::SETUP_FAILED));
     const bool exited = !result.timedOut && WIFEXITED(result.status);

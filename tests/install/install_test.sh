@@ -60,6 +60,13 @@ cmake --build "$work/consumer" > "$work/consumer.build.log" 2>&1 ||
     { cat "$work/consumer.build.log"; fail "the consumer's build"; }
 mkdir -p "$work/run-cmake"
 "$work/consumer/knot_user" "$work/run-cmake" || fail "the consumer's run"
+# Our static libraries keep their names to themselves: the consumer's shared library, which
+# links them, exports none of what they define.
+consumer_exports="$(nm -DC --defined-only "$work/consumer/libknot_checks.so")"
+for ours in 'trefoil::SafeFileWriter::write' 'trefoil::Png::decode' 'trefoil::TrefoilKnot::TrefoilKnot' \
+    'trefoil::writeMeshFile' 'trefoil::formats::' 'trefoil::FontDescriptor::parse'; do
+    ! grep -qF "$ours" <<< "$consumer_exports" || fail "the consumer's library exports $ours"
+done
 
 for mode in geometry optional; do
     cmake -S "$source/components" -B "$work/components-$mode" -DCMAKE_PREFIX_PATH="$moved" \

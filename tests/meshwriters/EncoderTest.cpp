@@ -3,6 +3,8 @@
 #include <trefoilknots/meshwriters/PlyEncoder.h>
 #include <trefoilknots/meshwriters/StlEncoder.h>
 
+#include "tests/meshwriters/ArrayMesh.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,22 +22,12 @@ namespace {
 // A tetrahedron with awkward numbers: floats that print long, a negative zero, a tiny value.
 // Its triangles wind counter-clockwise seen from outside, so every face normal points away from
 // the centroid.
-struct Tetrahedron {
-    std::vector<float> positions = {0.1f, -0.0f, 1e-8f, 1.0f / 3.0f, 0, 0, 0, 2.5f, 0, 0, 0, -7};
-    std::vector<float> normals = {0, 0, 1, 1, 0, 0, 0, 1, 0, -0.6f, 0, -0.8f};
-    std::vector<float> texCoords = {0, 0, 1, 0, 0.25f, 1, 0.7f, 0.3f};
-    std::vector<unsigned int> indices = {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0};
-
-    MeshView view() const {
-        MeshView v;
-        v.positions = positions.data();
-        v.normals = normals.data();
-        v.texCoords = texCoords.data();
-        v.vertexCount = 4;
-        v.indices = indices.data();
-        v.indexCount = (unsigned int)indices.size();
-        return v;
-    }
+struct Tetrahedron : ArrayMesh {
+    Tetrahedron()
+        : ArrayMesh{{0.1f, -0.0f, 1e-8f, 1.0f / 3.0f, 0, 0, 0, 2.5f, 0, 0, 0, -7},
+                    {0, 0, 1, 1, 0, 0, 0, 1, 0, -0.6f, 0, -0.8f},
+                    {0, 0, 1, 0, 0.25f, 1, 0.7f, 0.3f},
+                    {0, 1, 2, 0, 3, 1, 1, 3, 2, 2, 3, 0}} {}
 };
 
 std::uint32_t u32(const std::vector<unsigned char>& bytes, std::size_t offset) {

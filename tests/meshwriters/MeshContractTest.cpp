@@ -3,6 +3,7 @@
 #include <trefoilknots/meshwriters/GlbEncoder.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
+#include "tests/meshwriters/ArrayMesh.h"
 #include "tests/support/TestFolder.h"
 
 #include <gtest/gtest.h>
@@ -23,22 +24,12 @@ constexpr MeshFormat FORMATS[] = {MeshFormat::Obj, MeshFormat::Ply, MeshFormat::
                                   MeshFormat::Glb};
 
 // Two triangles of a unit square.
-struct Square {
-    std::vector<float> positions = {0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0};
-    std::vector<float> normals = {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1};
-    std::vector<float> texCoords = {0, 0, 1, 0, 1, 1, 0, 1};
-    std::vector<unsigned int> indices = {0, 1, 2, 0, 2, 3};
-
-    MeshView view() const {
-        MeshView v;
-        v.positions = positions.data();
-        v.normals = normals.data();
-        v.texCoords = texCoords.data();
-        v.vertexCount = 4;
-        v.indices = indices.data();
-        v.indexCount = 6;
-        return v;
-    }
+struct Square : ArrayMesh {
+    Square()
+        : ArrayMesh{{0, 0, 0, 1, 0, 0, 1, 1, 0, 0, 1, 0},
+                    {0, 0, 1, 0, 0, 1, 0, 0, 1, 0, 0, 1},
+                    {0, 0, 1, 0, 1, 1, 0, 1},
+                    {0, 1, 2, 0, 2, 3}} {}
 };
 
 std::string text(const std::vector<unsigned char>& bytes) {
@@ -116,8 +107,8 @@ TEST_F(MeshContractTest, BrokenViewsAreRefusedBeforeAnyByte) {
             EXPECT_EQ(result.error(), c.error);
             EXPECT_EQ(result.message(), c.message);
             EXPECT_EQ(bytes, std::vector<unsigned char>{7});
-            EXPECT_EQ(writeMeshFile(fresh.c_str(), format, view).error(), c.error);
-            EXPECT_EQ(writeMeshFile(old.c_str(), format, view).error(), c.error);
+            EXPECT_EQ(writeMeshFile(fresh.string().c_str(), format, view).error(), c.error);
+            EXPECT_EQ(writeMeshFile(old.string().c_str(), format, view).error(), c.error);
             EXPECT_EQ(TestFolder::readFile(old), oldBytes);
             EXPECT_EQ(TestFolder::entries(scratch.path()), std::vector<std::string>{"old.mesh"});
         }
@@ -222,9 +213,7 @@ private:
 };
 
 // A mesh whose files are some megabytes: 200 x 200 quads.
-struct Grid {
-    std::vector<float> positions, normals, texCoords;
-    std::vector<unsigned int> indices;
+struct Grid : ArrayMesh {
     Grid() {
         const unsigned int side = 201;
         for (unsigned int r = 0; r < side; ++r)
@@ -238,15 +227,6 @@ struct Grid {
                 const unsigned int a = r * side + c;
                 indices.insert(indices.end(), {a, a + 1, a + side, a + 1, a + side + 1, a + side});
             }
-    }
-    MeshView view() const {
-        return MeshView{positions.data(),
-                        normals.data(),
-                        texCoords.data(),
-                        unsigned(positions.size() / 3),
-                        indices.data(),
-                        unsigned(indices.size()),
-                        {}};
     }
 };
 
@@ -296,16 +276,20 @@ TEST(MeshStreamTest, ThreadsChangeNoByte) {
 // then goes to a file whole.
 TEST_F(MeshContractTest, FileFailuresAndAWholeFile) {
     const Grid grid;
+#ifndef _WIN32
+    // A device that refuses every byte; Windows has none.
     const MeshResult full = writeMeshFile("/dev/full", MeshFormat::Stl, grid.view());
     EXPECT_EQ(full.error(), MeshResult::Error::File);
     EXPECT_EQ(full.file().step(), FileResult::Step::Write);
     EXPECT_EQ(full.message(), "write: No space left on device");
-    const MeshResult missing = writeMeshFile((scratch.path() / "no/such/folder.stl").c_str(),
-                                             MeshFormat::Stl, grid.view());
+#endif
+    const MeshResult missing =
+        writeMeshFile((scratch.path() / "no" / "such" / "folder.stl").string().c_str(),
+                      MeshFormat::Stl, grid.view());
     EXPECT_EQ(missing.file().step(), FileResult::Step::OpenFolder);
 
     const std::filesystem::path file = scratch.path() / "grid.obj";
-    const MeshResult written = writeMeshFile(file.c_str(), MeshFormat::Obj, grid.view());
+    const MeshResult written = writeMeshFile(file.string().c_str(), MeshFormat::Obj, grid.view());
     ASSERT_TRUE(written.ok()) << written.message();
     EXPECT_EQ(TestFolder::readFile(file), encoded(MeshFormat::Obj, grid.view()));
     EXPECT_EQ(written.count(), std::filesystem::file_size(file));

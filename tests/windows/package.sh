@@ -9,9 +9,6 @@
 source "$(dirname "$0")/../app/e2e/lib.sh"
 source "$(dirname "$0")/package_contents.sh"
 source "$(dirname "$0")/knots_exe.sh"
-# Wine's server and services for this display, with their output elsewhere, ended at the end.
-"$WINE_RUN" "$WINE_PREFIXES" --start-server
-trap 'cleanup; "$WINE_RUN" "$WINE_PREFIXES" --stop-server' EXIT
 
 # Regions of the 1500 x 500 window (WIDTHxHEIGHT+X+Y), clear of the frame rate: the three knots,
 # the overlay's parameter lines and its help line.

@@ -1,6 +1,7 @@
 #include <trefoilknots/files/SafeFileWriter.h>
 
 #include "../MemoryBytes.h"
+#include "../ProducedLength.h"
 #include "OwnedHandle.h"
 #include "Utf16.h"
 #include "WindowsError.h"
@@ -82,16 +83,6 @@ FileResult produceInto(HANDLE file, const ByteProducer& content, std::uint64_t& 
     }
     return complete ? FileResult() : FileResult(Step::Produce, ECANCELED);
 }
-
-// Counts what a producer would put, for one that cannot say in advance.
-class CountingSink : public ByteSink {
-public:
-    bool put(const unsigned char*, std::size_t size) override {
-        count += size;
-        return true;
-    }
-    std::uint64_t count = 0;
-};
 
 // Names only have to differ from what is in the folder (CREATE_NEW fails rather than open an
 // existing name), so a cheap mix of the process, the time and a counter is enough.
@@ -254,15 +245,11 @@ FileResult writeInPlace(OwnedHandle& file, const ByteProducer& content) {
     LARGE_INTEGER old{};
     if (disk) {
         // Growing first needs the length: a producer that cannot tell it is counted.
-        std::optional<std::uint64_t> size = content.size();
-        if (!size) {
-            CountingSink counter;
-            if (!content.produce(counter)) {
-                return FileResult(Step::Produce, ECANCELED);
-            }
-            size = counter.count;
+        std::uint64_t size = 0;
+        if (const FileResult counted = producedLength(content, size); !counted) {
+            return counted;
         }
-        end.QuadPart = static_cast<LONGLONG>(*size);
+        end.QuadPart = static_cast<LONGLONG>(size);
         if (!GetFileSizeEx(file.get(), &old)) {
             return failed(Step::Inspect);
         }

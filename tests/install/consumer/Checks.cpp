@@ -9,6 +9,7 @@
 #include <trefoilknots/image/Png.h>
 #include <trefoilknots/math/Matrix4.h>
 #include <trefoilknots/math/Vector3.h>
+#include <trefoilknots/meshwriters/MeshFormat.h>
 #include <trefoilknots/meshwriters/StlEncoder.h>
 #include <trefoilknots/text/BuiltInFont.h>
 #include <trefoilknots/text/FontDescriptor.h>
@@ -99,6 +100,30 @@ void knotToStlAndBack(const std::string& folder) {
     }
 }
 
+// meshwriters with a mesh of the consumer's own that breaks MeshView's requirements (positions
+// only, an index past its three vertices): refused with the reason, and no file.
+void hostileViewRefused(const std::string& folder) {
+    const float positions[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+    const unsigned int indices[3] = {0, 1, 3};
+    trefoil::MeshView view;
+    view.positions = positions;
+    view.vertexCount = 3;
+    view.indices = indices;
+    view.indexCount = 3;
+    const std::string file = folder + "/hostile.glb";
+    const trefoil::MeshResult written =
+        trefoil::writeMeshFile(file.c_str(), trefoil::MeshFormat::Glb, view);
+    check(written.error() == trefoil::MeshResult::Error::IndexOutOfRange,
+          "a hostile view: " + written.message());
+    struct stat info {};
+    check(stat(file.c_str(), &info) != 0, "a file was written for a hostile view");
+    // The same view with the index mended, without normals or texture coordinates, is written.
+    const unsigned int mended[3] = {0, 1, 2};
+    view.indices = mended;
+    check(trefoil::writeMeshFile(file.c_str(), trefoil::MeshFormat::Glb, view).ok(),
+          "a positions-only view");
+}
+
 // image, through the files library: a saved image reads back, and saving again replaces the
 // file with a new one, as the safe writer does, instead of rewriting it in place.
 void pngSavedAndReadBack(const std::string& folder) {
@@ -143,6 +168,7 @@ void matrixTurn() {
 int runChecks(const char* folder) {
     failures = 0;
     knotToStlAndBack(folder);
+    hostileViewRefused(folder);
     pngSavedAndReadBack(folder);
     builtInFontMeasures();
     matrixTurn();

@@ -20,6 +20,10 @@ inline constexpr const char* EXPORT_FORMAT_EXTENSIONS[4] = {".obj", ".ply", ".st
 // The name a format that stores one (GLB) gives the mesh: "trefoil knot" or "torus".
 const char* exportedMeshName(ExportMesh mesh);
 
+// What the exported files say beside the mesh: that name, and the generator "meshgen", the
+// exporter whose writers the program shares.
+MeshWriteOptions exportWriteOptions(ExportMesh mesh);
+
 // Writes the mesh to `path` (relative to the working directory) and returns what the panel
 // shows: "Wrote N triangles to PATH (B bytes)" or "Could not write PATH: STEP: REASON"; an empty
 // path, or a mesh the format cannot hold, is refused before anything is written. Never throws.

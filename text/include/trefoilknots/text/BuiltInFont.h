@@ -19,7 +19,7 @@ namespace trefoil {
 inline constexpr int BUILT_IN_SHEET_WIDTH = 256;
 inline constexpr int BUILT_IN_SHEET_HEIGHT = 80;
 
-extern TREFOILKNOTS_TEXT_EXPORT const char fntCourier20[];
-extern TREFOILKNOTS_TEXT_EXPORT const unsigned char bitmapCourier20[BUILT_IN_SHEET_WIDTH * BUILT_IN_SHEET_HEIGHT];
+TREFOILKNOTS_TEXT_EXPORT extern const char fntCourier20[];
+TREFOILKNOTS_TEXT_EXPORT extern const unsigned char bitmapCourier20[BUILT_IN_SHEET_WIDTH * BUILT_IN_SHEET_HEIGHT];
 
 } // namespace trefoil
