@@ -19,31 +19,9 @@ bash "$root/scripts/install-deps.sh" "$root/scripts/packages-run.txt" "$root/scr
 sources="$build/debian-source"
 bash "$root/scripts/debian-source.sh" "$sources" \
     libglfw3-dev liblodepng-dev libdeflate-dev libimgui-dev >/dev/null
-deps="$build/deps"
-prefix="$deps/install"
-# What the libraries are made from: their build files, the compiler, the source versions.
-inputs="$(cat "$root/cmake/windows-deps/CMakeLists.txt" "$toolchain"
-          x86_64-w64-mingw32-g++-posix --version
-          ls -a "$sources"/*/ | grep '^\.unpacked-'
-          dpkg-query -W googletest)"
-stamp="$prefix/.built-from"
-if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$inputs" ]; then
-    echo "== Windows libraries =="
-    rm -rf "$deps"
-    mkdir -p "$deps"
-    cmake -S "$root/cmake/windows-deps" -B "$deps/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
-        -DDEMO_SOURCE_DIR="$sources" >"$deps/configure.log" 2>&1 || {
-        cat "$deps/configure.log"
-        exit 1
-    }
-    cmake --build "$deps/build" --parallel "$(nproc)" >"$deps/build.log" 2>&1 || {
-        cat "$deps/build.log"
-        exit 1
-    }
-    cmake --install "$deps/build" >"$deps/install.log" 2>&1
-    printf '%s' "$inputs" >"$stamp"
-fi
+prefix="$build/deps/install"
+bash "$root/scripts/build-source-libraries.sh" "Windows libraries" "$root/cmake/windows-deps" \
+    "$build/deps" "$toolchain" "$sources" "$(x86_64-w64-mingw32-g++-posix --version)"
 
 echo "== Windows build =="
 bash "$root/scripts/build.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \

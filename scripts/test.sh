@@ -7,7 +7,9 @@
 #  - windows: a Windows build (MinGW-w64, scripts/build-windows.sh), started at once, and its
 #    tests under Wine, started when both it and the optimised build (whose programs the packed
 #    program is held against) are built;
-#  - web: scripts/test-web.sh, the browser build and its tests, where that script exists.
+#  - web: scripts/test-web.sh, the browser build, started at once, and its tests, started when
+#    both it and the optimised build (whose program the page is held against) are built; where
+#    that script exists.
 # Each stage's output goes to its own log, build/test-logs/STAGE.log, printed whole when the
 # stage ends. Exits non-zero when any stage fails, after naming it; ends with each stage's wall
 # time and its five slowest tests.
@@ -57,8 +59,11 @@ windows_build() {
 windows_tests() {
     ctest_in "$out/windows"
 }
-web_all() {
-    bash "$root/scripts/test-web.sh"
+web_build() {
+    bash "$root/scripts/test-web.sh" --build-only
+}
+web_tests() {
+    DEMO_LINUX_BUILD="$out/release" bash "$root/scripts/test-web.sh" --tests-only
 }
 
 stages=(optimised sanitizer windows)
@@ -100,10 +105,11 @@ start optimised_build optimised
 start sanitizer_all sanitizer
 DISPLAY="$windows_display" start windows_build windows
 if [ -f "$root/scripts/test-web.sh" ]; then
-    start web_all web
+    start web_build web
 fi
 
 optimised_built="" windows_built="" windows_tests_started=""
+web_built="" web_tests_started=""
 while [ "$running" -gt 0 ]; do
     status=0
     done_pid=""
@@ -124,6 +130,10 @@ while [ "$running" -gt 0 ]; do
         windows_built="$status"
         [ "$status" -eq 0 ] || finish windows "$status"
         ;;
+    web_build)
+        web_built="$status"
+        [ "$status" -eq 0 ] || finish web "$status"
+        ;;
     *)
         finish "$stage" "$status"
         ;;
@@ -137,6 +147,16 @@ while [ "$running" -gt 0 ]; do
         else
             echo "The Windows tests need the optimised build, which failed." >>"$logs/windows.log"
             finish windows 1
+        fi
+    fi
+    # So do the browser's.
+    if [ "$web_built" = 0 ] && [ -n "$optimised_built" ] && [ -z "$web_tests_started" ]; then
+        web_tests_started=1
+        if [ "$optimised_built" -eq 0 ]; then
+            start web_tests web
+        else
+            echo "The browser tests need the optimised build, which failed." >>"$logs/web.log"
+            finish web 1
         fi
     fi
 done

@@ -9,8 +9,10 @@
 #include <trefoilknots/app/StartupFailure.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/files/ProgramFile.h>
+#include <trefoilknots/gl/GlDialect.h>
 #include <trefoilknots/text/BuiltInFont.h>
 
+#include "FrameLoop.h"
 #include "StartupNotice.h"
 
 #include <GLFW/glfw3.h>
@@ -83,6 +85,18 @@ const char* glText(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+void drawFrameAndTakeEvents() {
+    drawFrame();
+    glfwPollEvents();
+}
+
+void shutDown() {
+    parameterPanel.shutdown();
+    glfwTerminate();
+    forgetGlEntryPoints();
+    logLine("Terminate program");
+}
+
 } // namespace
 
 void onGlfwError(int /*error*/, const char* description) {
@@ -131,8 +145,7 @@ int runApplication(int argc, char** argv) {
 
     glfwMakeContextCurrent(appState.window);
     // Without the entry points every GL call below would jump through a null pointer.
-    const int glVersion = gladLoadGL(glfwGetProcAddress);
-    if (glVersion == 0 || glVersion < GLAD_MAKE_VERSION(3, 3)) {
+    if (!gl::loadEntryPoints(glfwGetProcAddress)) {
         return startFailed(StartupFailure::noEntryPoints(StartupFailure::contextText(GL_VERSION)));
     }
     std::printf("OpenGL Version: %s\n", glText(GL_VERSION));
@@ -163,15 +176,7 @@ int runApplication(int argc, char** argv) {
     applySceneProjection();
     glfwSwapInterval(1);
 
-    while (!glfwWindowShouldClose(appState.window)) {
-        drawFrame();
-        glfwPollEvents();
-    }
-
-    parameterPanel.shutdown();
-    glfwTerminate();
-    forgetGlEntryPoints();
-    logLine("Terminate program");
+    runFrameLoop(appState.window, drawFrameAndTakeEvents, shutDown);
     return 0;
 }
 

@@ -4,6 +4,8 @@
 
 #include <optional>
 
+#include "UserFileDelivery.h"
+
 namespace trefoil {
 
 const char* exportedMeshName(ExportMesh mesh) {
@@ -50,6 +52,7 @@ std::string exportMesh(ExportMesh which, MeshFormat format, const std::string& p
                (written.error() == MeshResult::Error::OutOfMemory ? std::string("std::bad_alloc")
                                                                   : written.message());
     }
+    deliverUserFile(path);
     return "Wrote " + std::to_string(mesh.triangleCount()) + " triangles to " + path + " (" +
            std::to_string(written.count()) + " bytes)";
 }

@@ -18,6 +18,9 @@
 
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/FileDrop.h>
+#include <trefoilknots/gl/GlDialect.h>
+
+#include "WindowScale.h"
 
 #include <GLFW/glfw3.h>
 #include <backends/imgui_impl_glfw.h>
@@ -284,10 +287,7 @@ int coveredCells(const Coverage& c, float x, float y, float width, float height)
 // The window's content scale (the larger of its two), at least 1: below it, text would be
 // smaller than ImGui's smallest legible size. A scale taken when the panel is first shown.
 float contentScale(GLFWwindow* window) {
-    float x = 1.0f;
-    float y = 1.0f;
-    glfwGetWindowContentScale(window, &x, &y);
-    return std::clamp(std::max(x, y), 1.0f, 4.0f);
+    return std::clamp(windowContentScale(window), 1.0f, 4.0f);
 }
 
 } // namespace
@@ -489,7 +489,7 @@ void ParameterPanel::create() {
     glfwSetCharCallback(w, filteredCharacter);
     glfwSetScrollCallback(w, filteredScroll);
     glfwSetCursorPosCallback(w, filteredCursorPos);
-    ImGui_ImplOpenGL3_Init("#version 330 core");
+    ImGui_ImplOpenGL3_Init(gl::panelGlslVersion());
     created = true;
 }
 

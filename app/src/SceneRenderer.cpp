@@ -7,6 +7,9 @@
 #include <trefoilknots/app/ShaderLog.h>
 #include <trefoilknots/app/TextureView.h>
 #include <trefoilknots/app/TubeViews.h>
+#include <trefoilknots/gl/GlDialect.h>
+
+#include "FillMode.h"
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -58,6 +61,7 @@ template <typename Mesh> void uploadMesh(const Mesh& mesh, MeshBuffers& buffers)
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, mesh.getIndexSize(), mesh.getIndices(), GL_STATIC_DRAW);
+    meshTrianglesUploaded(buffers, mesh.getIndices(), mesh.getIndexCount(), mesh.getVertexCount());
 
     const GLsizei stride = mesh.getInterleavedStride();
     glEnableVertexAttribArray(sceneShader.vertexPosition);
@@ -72,9 +76,7 @@ template <typename Mesh> void uploadMesh(const Mesh& mesh, MeshBuffers& buffers)
 }
 
 template <typename Mesh> void drawMesh(const Mesh& mesh, const MeshBuffers& buffers) {
-    glBindVertexArray(buffers.vertexArray);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(mesh.getIndexCount()), GL_UNSIGNED_INT,
-                   nullptr);
+    drawMeshTriangles(buffers, mesh.getIndexCount());
 }
 
 void uploadLight(const SceneShader& shader, const LightSettings& light) {
@@ -169,6 +171,7 @@ private:
 };
 
 void deleteMeshBuffers(MeshBuffers& buffers) {
+    releaseMeshTriangles(buffers);
     glDeleteBuffers(1, &buffers.vertexBuffer);
     glDeleteBuffers(1, &buffers.indexBuffer);
     buffers.vertexBuffer = 0;
@@ -188,7 +191,7 @@ void setupGlState() {
     glEnable(GL_CULL_FACE);
     glClearColor(0, 0, 0, 0);
     glClearStencil(0);
-    glClearDepth(1.0);
+    gl::clearDepth(1.0);
     glDepthFunc(GL_LEQUAL);
 }
 
@@ -202,8 +205,8 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
     const GLuint program = glCreateProgram();
     sceneShader.program = program;
 
-    glShaderSource(vertexShader, 1, &vertexSource, nullptr);
-    glShaderSource(fragmentShader, 1, &fragmentSource, nullptr);
+    gl::setShaderSource(vertexShader, vertexSource);
+    gl::setShaderSource(fragmentShader, fragmentSource);
     glCompileShader(vertexShader);
     glCompileShader(fragmentShader);
     // A failed compile does not stop the build: the link then fails and says so too.
@@ -315,8 +318,7 @@ void applySceneProjection() {
 
 // Filled faces are depth tested and culled; lines and points show every edge and vertex.
 void applyFillMode(int mode) {
-    static constexpr GLenum POLYGON_MODES[3] = {GL_FILL, GL_LINE, GL_POINT};
-    glPolygonMode(GL_FRONT_AND_BACK, POLYGON_MODES[mode]);
+    setTriangleFill(mode);
     if (mode == 0) {
         glEnable(GL_DEPTH_TEST);
         glEnable(GL_CULL_FACE);

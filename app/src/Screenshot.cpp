@@ -7,6 +7,8 @@
 
 #include <glad/gl.h>
 
+#include "UserFileDelivery.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -109,6 +111,7 @@ void takeRequestedScreenshot() {
     if (saveScreenshot("", width, height, pixels, fileName, error)) {
         // The window has room for the name; the log and the panel give where it went.
         showNotice("Saved a screenshot: " + fileName);
+        deliverUserFile(fileName);
         lastResult = "Saved a screenshot: " + fullPath(fileName);
         std::printf("%s\n", lastResult.c_str());
     } else {

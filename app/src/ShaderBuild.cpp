@@ -1,6 +1,7 @@
 #include <trefoilknots/app/ShaderBuild.h>
 
 #include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/gl/GlDialect.h>
 
 #include <glad/gl.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 GLuint compiled(GLenum type, const char* source, const char* header, std::string* log) {
     const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
+    gl::setShaderSource(shader, source);
     glCompileShader(shader);
     ShaderLog::compiledOrLogged(shader, header, log);
     return shader;

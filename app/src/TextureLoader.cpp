@@ -1,8 +1,11 @@
 #include <trefoilknots/app/TextureLoader.h>
 
+#include <trefoilknots/gl/GlDialect.h>
 #include <trefoilknots/image/Png.h>
 
 #include <glad/gl.h>
+
+#include "BackgroundThreads.h"
 
 #include <future>
 #include <memory>
@@ -34,10 +37,10 @@ ReadAhead readAhead;
 } // namespace
 
 void startReadingPng(const char* fileName) {
-    if (!fileName) {
+    readAhead = {};
+    if (!fileName || !backgroundThreadsRun()) {
         return;
     }
-    readAhead = {};
     try {
         readAhead.png = std::async(
             std::launch::async, [name = std::string(fileName)] { return readPng(name.c_str()); });
@@ -86,7 +89,7 @@ unsigned createTextureFromPixels(int width, int height, int bitCount, const unsi
     if (width > maxSize || height > maxSize) {
         return 0;
     }
-    const GLint internalFormat = format == GL_RED ? GL_R8 : static_cast<GLint>(format);
+    const GLint internalFormat = static_cast<GLint>(format);
 
     // Errors left by earlier calls must not be taken for the upload's, which is checked below.
     while (glGetError() != GL_NO_ERROR) {
@@ -105,17 +108,17 @@ unsigned createTextureFromPixels(int width, int height, int bitCount, const unsi
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (format == GL_RED) {
         const GLint grey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
-        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, grey);
+        gl::uploadSwizzledR8(width, height, pixels, grey);
+    } else {
+        // Our rows have no padding. Under the usual alignment of 4, GL would read past the end
+        // of each 24-bit row whose length is not a multiple of 4, and past the end of the data.
+        GLint previousAlignment = 4;
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
+                     pixels);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     }
-
-    // Our rows have no padding. Under the usual alignment of 4, GL would read past the end of
-    // each 8- or 24-bit row whose length is not a multiple of 4, and past the end of the data.
-    GLint previousAlignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &previousAlignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE,
-                 pixels);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, previousAlignment);
     glGenerateMipmap(GL_TEXTURE_2D);
     // Within the size limit a driver may still run out of memory for the image or its mipmaps.
     if (glGetError() != GL_NO_ERROR) {

@@ -1,6 +1,7 @@
 #include <trefoilknots/app/TextureView.h>
 
 #include <trefoilknots/app/ShaderBuild.h>
+#include <trefoilknots/gl/GlDialect.h>
 
 #include <glad/gl.h>
 
@@ -64,9 +65,8 @@ void TextureView::draw(unsigned int texture, int width, int height) {
 
     glBindTexture(GL_TEXTURE_2D, texture);
     glBindSampler(0, 0);
-    GLint texWidth = 0, texHeight = 0;
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &texWidth);
-    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &texHeight);
+    int texWidth = 0, texHeight = 0;
+    gl::boundTextureSize(texWidth, texHeight);
     glUseProgram(program);
     glBindVertexArray(vertexArray);
     // Level 0 takes half the width, each level after it half the one before: they add up to

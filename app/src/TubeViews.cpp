@@ -4,6 +4,7 @@
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
 #include <trefoilknots/geometry/UpAxis.h>
+#include <trefoilknots/gl/GlDialect.h>
 
 #include <glad/gl.h>
 
@@ -85,12 +86,7 @@ bool TubeViews::create() {
     depthPullLocation = glGetUniformLocation(programName, "depthPull");
 
     // Wide lines are refused by forward-compatible contexts and limited by the driver.
-    float range[2] = {1, 1};
-    glGetFloatv(GL_ALIASED_LINE_WIDTH_RANGE, range);
-    GLint contextFlags = 0;
-    glGetIntegerv(GL_CONTEXT_FLAGS, &contextFlags);
-    const bool forwardCompatible = (contextFlags & GL_CONTEXT_FLAG_FORWARD_COMPATIBLE_BIT) != 0;
-    widestLine = forwardCompatible ? 1.0f : std::max(1.0f, range[1]);
+    widestLine = gl::widestLine();
     return true;
 }
 

@@ -41,7 +41,7 @@ RegularFileReader::Contents RegularFileReader::read(const char* path, std::size_
     // Left uninitialised: every byte kept is overwritten by the read, and zeroing hundreds of
     // megabytes first would cost as much again.
     if (expected > 0) {
-        contents.bytes = std::make_unique_for_overwrite<unsigned char[]>(expected);
+        contents.bytes = std::unique_ptr<unsigned char[]>(new unsigned char[expected]);
     }
     while (contents.size < expected) {
         const ssize_t got =

@@ -15,9 +15,10 @@
 #include <iostream>
 #include <memory>
 
-// Huge-page advice where the system has it (not on Windows).
+// Huge-page advice where the system has it (not on Windows), with the page size it is given in.
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 
 namespace trefoil {

@@ -2,8 +2,9 @@
 
 #include "FormatStreams.h"
 
+#include <trefoilknots/math/FloatText.h>
+
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -22,9 +23,8 @@ constexpr int ELEMENT_ARRAY_BUFFER = 34963;
 // The float widened to double and written in the shortest form that reads back to that double:
 // min and max must equal the data exactly, and a reader parses them as doubles.
 std::string number(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(value)).ptr;
-    return std::string(text, end);
+    char text[FloatText::MAX_LENGTH];
+    return std::string(text, FloatText::write(text, static_cast<double>(value)));
 }
 
 std::string list(const std::array<float, 3>& values) {

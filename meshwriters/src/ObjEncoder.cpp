@@ -3,6 +3,8 @@
 #include "FormatStreams.h"
 #include "ParallelBlocks.h"
 
+#include <trefoilknots/math/FloatText.h>
+
 #include <charconv>
 #include <cstring>
 #include <string>
@@ -15,10 +17,10 @@ void putFloats(LittleEndianBytes& out, const char* tag, const float* values, int
     out.putText(tag);
     for (int i = 0; i < count; ++i) {
         // The shortest form that reads back to the same float needs at most 16 characters.
-        constexpr std::size_t ROOM = 32;
+        constexpr std::size_t ROOM = 1 + FloatText::MAX_LENGTH;
         char* number = reinterpret_cast<char*>(out.room(ROOM));
         number[0] = ' ';
-        const char* end = std::to_chars(number + 1, number + ROOM, values[i]).ptr;
+        const char* end = FloatText::write(number + 1, values[i]);
         out.unput(ROOM - static_cast<std::size_t>(end - number));
     }
     out.putU8('\n');

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -68,7 +69,9 @@ TEST_F(RegularFileReaderTest, ReadsWholeFilesUpToTheLimit) {
         std::size_t limit;
     } overs[] = {{"file", varied.size() - 1},
                  {"sparse", 1u << 20},
-                 {"sparse", (1ull << 40) - 1},
+                 // (the largest limit there is where a size_t has 32 bits)
+                 {"sparse", static_cast<std::size_t>(
+                                std::min<std::uintmax_t>((std::uintmax_t{1} << 40) - 1, SIZE_MAX))},
                  {"file", 0}};
     for (const auto& o : overs) {
         SCOPED_TRACE(testing::Message() << o.name << " with a limit of " << o.limit);

@@ -1,8 +1,8 @@
+#include <trefoilknots/math/FloatBits.h>
 #include <trefoilknots/math/MatrixConstants.h>
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -10,9 +10,9 @@
 using namespace trefoil;
 
 TEST(MatrixConstants, ExactSinglePrecisionValues) {
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(MATRIX_EPSILON), 0x3727C5ACu);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(DEG2RAD), 0x3C8EFA36u);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(RAD2DEG), 0x42652EDFu);
+    EXPECT_EQ(floatBits(MATRIX_EPSILON), 0x3727C5ACu);
+    EXPECT_EQ(floatBits(DEG2RAD), 0x3C8EFA36u);
+    EXPECT_EQ(floatBits(RAD2DEG), 0x42652EDFu);
 }
 
 TEST(MatrixConstants, AngleFactorsComeFromPiAsSixDecimals) {

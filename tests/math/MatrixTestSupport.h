@@ -3,6 +3,7 @@
 // Helpers shared by the matrix tests: an independent textbook product for the types that have
 // no operator*, element-wise comparisons and fixed-seed random matrices.
 
+#include <trefoilknots/math/FloatBits.h>
 #include <trefoilknots/math/Matrix2.h>
 #include <trefoilknots/math/Matrix3.h>
 #include <trefoilknots/math/Matrix4.h>
@@ -10,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <random>
@@ -56,7 +56,7 @@ template <int N, class M> float maxDifference(const M& a, const M& b) {
 // Identical bit patterns, so NaN equals NaN and -0 differs from +0.
 template <int N, class M> void expectSameBits(const M& a, const M& b) {
     for (int i = 0; i < N * N; ++i) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(a[i]), std::bit_cast<std::uint32_t>(b[i]))
+        EXPECT_EQ(floatBits(a[i]), floatBits(b[i]))
             << "element " << i << ": " << a[i] << " vs " << b[i];
     }
 }

@@ -2,8 +2,9 @@
 
 #include "meshgen/WritingHelp.h"
 
+#include <trefoilknots/math/FloatText.h>
+
 #include <cerrno>
-#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -77,8 +78,8 @@ bool parseInt(const char* text, int& value) {
 
 // The shortest text that reads back to the same float, as the defaults are shown.
 std::string shown(float value) {
-    char text[32];
-    return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+    char text[FloatText::MAX_LENGTH];
+    return std::string(text, FloatText::write(text, value));
 }
 
 std::string shown(int value) {

@@ -1,5 +1,7 @@
 #include <trefoilknots/text/BitmapFont.h>
 
+#include <trefoilknots/gl/GlDialect.h>
+
 #include <glad/gl.h>
 
 #include <cmath>
@@ -112,8 +114,8 @@ bool BitmapFont::initShader() {
     const unsigned fragmentShader = glCreateShader(GL_FRAGMENT_SHADER);
     program = glCreateProgram();
 
-    glShaderSource(vertexShader, 1, &VERTEX_SHADER_SOURCE, nullptr);
-    glShaderSource(fragmentShader, 1, &FRAGMENT_SHADER_SOURCE, nullptr);
+    gl::setShaderSource(vertexShader, VERTEX_SHADER_SOURCE);
+    gl::setShaderSource(fragmentShader, FRAGMENT_SHADER_SOURCE);
     glCompileShader(vertexShader);
     glCompileShader(fragmentShader);
     printShaderLog(vertexShader, "===== Vertex Shader Log =====\n");
@@ -172,17 +174,10 @@ unsigned BitmapFont::createTexture(const unsigned char* bitmap) {
     // scaled or turned.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // White glyphs whose coverage is their alpha. The sheet's rows follow each other without
+    // padding: the upload takes them byte-aligned and puts the caller's alignment back.
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
-    // The sheet's rows follow each other without padding. With the usual alignment of 4 a
-    // width that is not a multiple of 4 would make GL read past the end of the bitmap, so the
-    // upload uses byte alignment and puts the caller's setting back.
-    GLint alignment = 4;
-    glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RED, descriptor.getScaleW(), descriptor.getScaleH(), 0,
-                 GL_RED, GL_UNSIGNED_BYTE, bitmap);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+    gl::uploadSwizzledR8(descriptor.getScaleW(), descriptor.getScaleH(), bitmap, swizzle);
     glBindTexture(GL_TEXTURE_2D, 0);
     return id;
 }

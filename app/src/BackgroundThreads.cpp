@@ -1,0 +1,9 @@
+#include "BackgroundThreads.h"
+
+namespace trefoil {
+
+bool backgroundThreadsRun() {
+    return true;
+}
+
+} // namespace trefoil

@@ -1,0 +1,9 @@
+#include "../BackgroundThreads.h"
+
+namespace trefoil {
+
+bool backgroundThreadsRun() {
+    return false;
+}
+
+} // namespace trefoil

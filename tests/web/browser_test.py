@@ -1,0 +1,369 @@
+"""The browser build end to end in headless Chromium: the page as served, its log, its picture
+against the Linux program's, the keys, the mouse, the panel, a resize, F12's download, the mesh
+export, Esc, and no WebGL error on the way. Figures for the README are printed at the end.
+
+Usage: browser_test.py SITE LINUX_KNOTS WORK. Needs a DISPLAY for the Linux program (Xvfb)."""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import subprocess
+import sys
+import threading
+import time
+
+import numpy
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from devtools import Browser, DevToolsError  # noqa: E402
+
+SITE, LINUX_KNOTS, WORK = sys.argv[1:4]
+HERE = os.path.dirname(os.path.abspath(__file__))
+WIDTH, HEIGHT = 1500, 500
+# Regions of the 1500 x 500 picture (w, h, x, y), clear of the frame rate: the three knots, the
+# overlay's parameter lines and its help line.
+REGIONS = [(400, 300, 50, 100), (400, 300, 550, 100), (400, 300, 1050, 100), (200, 160, 0, 0),
+           (300, 20, 0, 480)]
+LEFT, MIDDLE, RIGHT = REGIONS[0], REGIONS[1], REGIONS[2]
+
+passed = []
+failures = []
+
+
+def check(name, condition, detail=""):
+    (passed if condition else failures).append(name)
+    print(("ok: " if condition else "FAIL: ") + name + ("" if condition else ": " + detail),
+          flush=True)
+    return condition
+
+
+def wait_until(condition, timeout, what, step=0.05):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise DevToolsError("timed out waiting for " + what)
+        time.sleep(step)
+
+
+def pixels(png_path):
+    """RGB pixels of a PNG file as a height x width x 3 array (through ImageMagick)."""
+    size = subprocess.run(["identify", "-format", "%w %h", png_path], check=True,
+                          capture_output=True, text=True).stdout.split()
+    raw = subprocess.run(["convert", png_path, "-depth", "8", "rgb:-"], check=True,
+                         capture_output=True).stdout
+    return numpy.frombuffer(raw, numpy.uint8).reshape(int(size[1]), int(size[0]), 3)
+
+
+def crop(image, region):
+    w, h, x, y = region
+    return image[y:y + h, x:x + w].astype(int)
+
+
+def differing(a, b, region=None, fuzz=0.03):
+    """Pixels whose largest channel difference exceeds fuzz of the range."""
+    if region:
+        a, b = crop(a, region), crop(b, region)
+    return int((numpy.abs(a.astype(int) - b.astype(int)).max(axis=2) > fuzz * 255).sum())
+
+
+def same(a, b):
+    """Equal in every region (the frame rate, outside them, changes all the time)."""
+    return sum(differing(a, b, region) for region in REGIONS) == 0
+
+
+def lit(image, region):
+    return int((crop(image, region).max(axis=2) > 40).sum())
+
+
+# --- the Linux program's picture, log and frame rate under Xvfb
+def linux_reference():
+    swap_count = os.path.join(WORK, "swap_count.so")
+    subprocess.run(["cc", "-shared", "-fPIC", "-O2", "-o", swap_count,
+                    os.path.join(HERE, "swap_count.c"), "-ldl"], check=True)
+    count_file = os.path.join(WORK, "linux-swaps")
+    env = dict(os.environ, LD_PRELOAD=swap_count, SWAP_COUNT_FILE=count_file)
+    log_path = os.path.join(WORK, "linux.log")
+    with open(log_path, "w") as log:
+        program = subprocess.Popen([LINUX_KNOTS], cwd=os.path.dirname(LINUX_KNOTS), stdout=log,
+                                   stderr=subprocess.DEVNULL, env=env)
+    try:
+        wait_until(lambda: "Loaded a texture" in open(log_path).read(), 30, "the Linux log")
+        window = wait_until(lambda: subprocess.run(
+            ["xdotool", "search", "--pid", str(program.pid)], capture_output=True,
+            text=True).stdout.split(), 10, "the Linux window")[0]
+
+        def swaps():
+            try:
+                frames, seconds = open(count_file).read().split()
+                return int(frames), float(seconds)
+            except (OSError, ValueError):
+                return None
+
+        wait_until(lambda: (swaps() or (0, 0))[0] >= 10, 20, "ten Linux frames")
+        shot = os.path.join(WORK, "linux.png")
+        subprocess.run(["import", "-window", window, shot], check=True, timeout=20)
+        first = swaps()
+        time.sleep(5)  # the measuring span itself
+        last = swaps()
+        rate = (last[0] - first[0]) / (last[1] - first[1])
+    finally:
+        program.terminate()
+        program.wait()
+    return pixels(shot), open(log_path).read().splitlines(), rate
+
+
+class Site:
+    """The site over http on 127.0.0.1, on a free port."""
+
+    def __init__(self):
+        handler = functools.partial(Quiet, directory=SITE)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    linux, linux_log, linux_rate = linux_reference()
+    site = Site()
+    downloads = os.path.join(WORK, "downloads")
+    os.makedirs(downloads, exist_ok=True)
+    browser = Browser(WIDTH, 900)
+    try:
+        run(browser, site, downloads, linux, linux_log, linux_rate)
+    except DevToolsError as error:
+        check("the page answered", False, str(error))
+    finally:
+        problems = browser.problems()
+        check("no WebGL error, console error or warning", not problems, "; ".join(problems[:5]))
+        browser.close()
+        site.close()
+
+
+def run(browser, site, downloads, linux, linux_log, linux_rate):
+    browser.call("Page.setDownloadBehavior", behavior="allow", downloadPath=downloads)
+    started = time.monotonic()
+    browser.call("Page.navigate", url=site.url)
+
+    def logged(line):
+        return browser.wait_for(
+            lambda e: e["method"] == "Runtime.consoleAPICalled" and any(
+                line in str(a.get("value", "")) for a in e["params"]["args"]), 60, line)
+
+    logged("Loaded a texture")
+    first_frame = wait_until(lambda: browser.evaluate("Module.firstFrameAt"), 30, "a first frame")
+    load_seconds = time.monotonic() - started
+    title = browser.evaluate("document.title")
+    check("the page's title", title == "Trefoil knots", title)
+
+    rect = browser.evaluate("JSON.stringify(document.getElementById('canvas')"
+                            ".getBoundingClientRect())")
+    rect = json.loads(rect)
+    clip = {"x": rect["x"], "y": rect["y"], "width": WIDTH, "height": HEIGHT}
+    top = rect["y"]
+
+    def frames():
+        return browser.evaluate("Module.framesDrawn") or 0
+
+    def settle(count=4):
+        # A few whole frames after the last input, so that the picture shows it.
+        target = frames() + count
+        wait_until(lambda: frames() >= target, 20, "frames")
+
+    def shot(name):
+        settle()
+        path = os.path.join(WORK, name + ".png")
+        with open(path, "wb") as f:
+            f.write(browser.screenshot(clip))
+        return pixels(path)
+
+    def key(name, code, key_code):
+        browser.key(name, code, key_code)
+
+    # The log: the Linux program's lines, in order, but what WebGL reports.
+    lines = browser.console_lines()
+    check("the knot block and window line are the Linux program's",
+          lines[:16] == linux_log[:16], "\n".join(lines[:16]))
+    check("the GL lines say what WebGL reports",
+          len(lines) >= 19 and lines[16].startswith("OpenGL Version: OpenGL ES 3.0")
+          and lines[17].startswith("GLSL Version: OpenGL ES GLSL ES 3.00")
+          and lines[18].startswith("Loaded a texture: ID="), "\n".join(lines[16:19]))
+    shown = browser.evaluate("document.getElementById('log').textContent").splitlines()
+    check("the page shows the log below the canvas", shown[:19] == lines[:19])
+
+    start = shot("start")
+    # The page as a user first sees it, for the README.
+    full = browser.call("Page.captureScreenshot", format="png")["data"]
+    with open(os.path.join(WORK, "page.png"), "wb") as f:
+        f.write(base64.b64decode(full))
+    for region in REGIONS:
+        w, h = region[0], region[1]
+        n = differing(linux, start, region)
+        check("region %dx%d+%d+%d as the Linux program draws it" % (w, h, region[2], region[3]),
+              n <= w * h // 1000, "%d pixels differ" % n)
+    check("the right knot is textured", differing(start, start[:, ::-1], RIGHT) > 10000)
+
+    # T hides the torus, which shows over the left and middle knots; T again brings it back.
+    key("t", "KeyT", 84)
+    no_torus = shot("no-torus")
+    check("T hides the torus", differing(start, no_torus, MIDDLE) > 5000
+          and differing(start, no_torus, RIGHT) == 0)
+    key("t", "KeyT", 84)
+    check("T shows it again", same(start, shot("torus-again")))
+
+    # D: lines, then points, then filled again; lines show more than points, both less than
+    # the filled surfaces, and every knot keeps its outline.
+    key("d", "KeyD", 68)
+    lines_shot = shot("lines")
+    key("d", "KeyD", 68)
+    points_shot = shot("points")
+    key("d", "KeyD", 68)
+    filled = shot("filled-again")
+    for region in (LEFT, MIDDLE, RIGHT):
+        check("D: lines, then points, fewer lit pixels each (%d)" % region[2],
+              lit(start, region) > lit(lines_shot, region) > lit(points_shot, region) > 300,
+              "%d %d %d" % (lit(start, region), lit(lines_shot, region), lit(points_shot, region)))
+    check("D a third time fills again", same(start, filled))
+
+    # Space turns the knots inside out; again: back.
+    key(" ", "Space", 32)
+    inside_out = shot("inside-out")
+    check("Space turns the knots inside out", differing(start, inside_out, MIDDLE) > 1000)
+    key(" ", "Space", 32)
+    check("Space again turns them back", same(start, shot("outside-again")))
+
+    # N: four leaves, in the picture and the overlay.
+    key("n", "KeyN", 78)
+    four = shot("four-leaves")
+    check("N changes the knots and the overlay", differing(start, four, MIDDLE) > 5000
+          and differing(start, four, REGIONS[3]) > 0)
+
+    # Both drags: the left turns the scene, the right brings it nearer (bigger).
+    x, y = 750, top + 250
+    browser.drag("left", (x, y), (x + 60, y + 20))
+    turned = shot("turned")
+    check("a left drag turns the scene", differing(four, turned, MIDDLE) > 5000)
+    browser.drag("right", (x, y), (x, y + 15))
+    nearer = shot("nearer")
+    check("a right drag down brings the scene nearer",
+          lit(nearer, MIDDLE) > lit(turned, MIDDLE) + 2000,
+          "%d against %d" % (lit(nearer, MIDDLE), lit(turned, MIDDLE)))
+
+    # P shows the panel; its major-radius slider of the middle knot changes the middle knot.
+    key("p", "KeyP", 80)
+    panel = shot("panel")
+    check("P shows the panel", differing(nearer, panel, (460, 300, 1020, 25)) > 20000)
+    browser.drag("left", (1366, top + 113), (1440, top + 113))
+    slid = shot("slider")
+    check("the panel's slider changes the middle knot", differing(panel, slid, MIDDLE) > 5000)
+
+    # The export tab: STL of the middle knot, handed over as a download that assimp reads.
+    def click(cx, cy):
+        browser.mouse("mouseMoved", cx, top + cy)
+        browser.mouse("mousePressed", cx, top + cy, "left", 1)
+        browser.mouse("mouseReleased", cx, top + cy, "left", 0)
+        settle(3)
+
+    click(1197, 64)   # Export tab
+    click(1300, 112)  # format
+    shot("format-list")
+    click(1300, 112 + 3 * 17 + 4)  # STL, third below OBJ
+    shot("export-tab")
+    click(1054, 160)  # Export
+    download = browser.wait_for(lambda e: e["method"] == "Page.downloadProgress"
+                                and e["params"]["state"] == "completed", 30, "the STL download")
+    will = [e for e in browser.events if e["method"] == "Page.downloadWillBegin"
+            and e["params"]["guid"] == download["params"]["guid"]]
+    name = will[0]["params"]["suggestedFilename"] if will else ""
+    check("the export is a download named knot.stl", name == "knot.stl", name)
+    stl = os.path.join(downloads, name)
+    info = subprocess.run(["assimp", "info", stl], capture_output=True, text=True)
+    triangles = [line for line in info.stdout.splitlines() if line.strip().startswith("Faces")]
+    check("assimp reads the exported STL", info.returncode == 0 and triangles,
+          info.stdout[-300:] + info.stderr[-300:])
+    key("p", "KeyP", 80)
+
+    # A resize of the page is a framebuffer resize, logged as on the desktop; on a display of
+    # twice the density the framebuffer has twice the pixels.
+    browser.set_size(1200, 900)
+    logged("Framebuffer resized: 1200x400 (Window: 1200x400)")
+    check("a narrower page resizes the framebuffer", True)
+    browser.set_size(1200, 900, 2.0)
+    logged("Framebuffer resized: 2400x800 (Window: 2400x800)")
+    size = browser.evaluate("[Module.canvas.width, Module.canvas.height, "
+                            "Module.canvas.clientWidth].join(' ')")
+    check("the framebuffer is in device pixels", size == "2400 800 1200", size)
+    browser.set_size(WIDTH, 900)
+    logged("Framebuffer resized: 1500x500 (Window: 1500x500)")
+
+    # F12: a download of the picture, which equals the canvas's pixels.
+    settle()
+    key("F12", "F12", 123)
+    picture = browser.wait_for(lambda e: e["method"] == "Page.downloadProgress"
+                               and e["params"]["state"] == "completed"
+                               and e["params"]["guid"] != download["params"]["guid"],
+                               30, "the F12 download")
+    canvas = shot("canvas-at-f12")
+    will = [e for e in browser.events if e["method"] == "Page.downloadWillBegin"
+            and e["params"]["guid"] == picture["params"]["guid"]]
+    name = will[0]["params"]["suggestedFilename"] if will else ""
+    check("F12 downloads knots-001.png", name == "knots-001.png", name)
+    logged("Saved a screenshot: knots-001.png")
+    f12 = pixels(os.path.join(downloads, name))
+    check("F12's picture equals the canvas's pixels",
+          f12.shape == canvas.shape
+          and sum(differing(f12, canvas, region, fuzz=0.004) for region in REGIONS) == 0,
+          "%s %s" % (f12.shape, canvas.shape))
+
+    # The frame rate, over the same span as the Linux program's.
+    first = (frames(), time.monotonic())
+    time.sleep(5)  # the measuring span itself
+    last = (frames(), time.monotonic())
+    rate = (last[0] - first[0]) / (last[1] - first[1])
+
+    # Esc: the loop ends, "Terminate program", the page says so, and nothing draws after.
+    key("Escape", "Escape", 27)
+    logged("Terminate program")
+    check("Esc ends the program with Terminate program last",
+          browser.console_lines()[-1] == "Terminate program")
+    state = wait_until(lambda: "ended" in browser.evaluate(
+        "document.getElementById('state').textContent") and browser.evaluate(
+        "document.getElementById('state').textContent"), 10, "the page's end line")
+    check("the page says the program has ended", bool(state))
+    ended_at = frames()
+    end_wait = time.monotonic() + 1.0
+    while time.monotonic() < end_wait:  # a second of display frames, each a chance to draw
+        browser.pump()
+    check("nothing draws after Esc", frames() == ended_at)
+
+    size = sum(os.path.getsize(os.path.join(SITE, f)) for f in os.listdir(SITE))
+    print("figure: site %.2f MB (%d bytes)" % (size / 1e6, size))
+    print("figure: page load to first frame %.2f s (first frame at %.0f ms of the page)"
+          % (load_seconds, first_frame))
+    print("figure: %.1f frames/s in the browser, %.1f frames/s Linux under Xvfb (%.2fx)"
+          % (rate, linux_rate, rate / linux_rate))
+    check("the site is under 1.5 MB", size < 1.5e6, str(size))
+
+
+if __name__ == "__main__":
+    began = time.monotonic()
+    try:
+        main()
+    except Exception as error:  # a crash of the test itself is a failure too
+        check("the test ran to its end", False, repr(error))
+    total = len(passed) + len(failures)
+    print("%d checks passed, %d failed (%.1f s)" % (len(passed), len(failures),
+                                                    time.monotonic() - began))
+    sys.exit(1 if failures else 0)
