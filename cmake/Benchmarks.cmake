@@ -1,17 +1,21 @@
 # Whether the benchmarks are built: they compare our code against Google Benchmark's harness,
-# libpng, libspng and stb_image, so by default (DEMO_BENCH=AUTO) only when all four are found.
+# libpng, libspng and stb_image, so by default (TREFOILKNOTS_BENCH=AUTO) only when all four are
+# found.
 # ON makes a missing one an error, OFF never builds them. Sets DEMO_BUILD_BENCH and says which
 # in the configure output. With OFF nothing of theirs is looked for.
 string(TOUPPER "${DEMO_BENCH}" bench_choice)
 if(bench_choice STREQUAL "OFF" OR bench_choice STREQUAL "FALSE" OR bench_choice STREQUAL "0"
    OR bench_choice STREQUAL "NO")
     set(DEMO_BUILD_BENCH OFF)
-    message(STATUS "Benchmarks: off (DEMO_BENCH=${DEMO_BENCH})")
+    message(STATUS "Benchmarks: off (TREFOILKNOTS_BENCH=${DEMO_BENCH})")
     return()
 endif()
 find_package(benchmark QUIET)
 find_package(PNG QUIET)
-pkg_check_modules(SPNG QUIET IMPORTED_TARGET spng)
+find_package(PkgConfig QUIET)
+if(PKG_CONFIG_FOUND)
+    pkg_check_modules(SPNG QUIET IMPORTED_TARGET spng)
+endif()
 find_path(STB_INCLUDE_DIR stb/stb_image.h)
 set(bench_missing)
 # What says it was found, and what it is (with the Debian package that has it).
@@ -32,7 +36,7 @@ if(bench_missing)
         set(DEMO_BUILD_BENCH OFF)
         message(STATUS "Benchmarks: off, not found: ${bench_missing_text}")
     else()
-        message(FATAL_ERROR "DEMO_BENCH=${DEMO_BENCH}, but the benchmarks' comparison libraries "
+        message(FATAL_ERROR "TREFOILKNOTS_BENCH=${DEMO_BENCH}, but the benchmarks' comparison libraries "
                             "are not found: ${bench_missing_text}")
     endif()
 else()

@@ -3,7 +3,7 @@
 # narrow Windows calls (argv, the C runtime's fopen) then take it as it is. Without it, a name
 # with characters outside the old ANSI code page would be garbled or lost.
 enable_language(RC)
-add_library(demo_utf8_manifest OBJECT "${CMAKE_CURRENT_LIST_DIR}/windows/utf8.rc")
+add_library(trefoilknots_utf8_manifest OBJECT "${CMAKE_CURRENT_LIST_DIR}/windows/utf8.rc")
 
 # Links the manifest into every executable of the project, tests included; called once, after
 # every folder has been added.
@@ -17,7 +17,7 @@ function(demo_windows_manifest_everywhere)
         foreach(target IN LISTS targets)
             get_target_property(type ${target} TYPE)
             if(type STREQUAL "EXECUTABLE")
-                target_link_libraries(${target} PRIVATE demo_utf8_manifest)
+                target_link_libraries(${target} PRIVATE trefoilknots_utf8_manifest)
             endif()
         endforeach()
     endwhile()

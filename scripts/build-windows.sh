@@ -47,6 +47,6 @@ fi
 
 echo "== Windows build =="
 bash "$root/scripts/build.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DDEMO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DDEMO_BENCH=OFF "$@"
+    -DDEMO_WINDOWS_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTREFOILKNOTS_BENCH=OFF "$@"
 
 echo "Windows package: $build/trefoilknots-windows-x64.zip"

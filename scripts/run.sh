@@ -10,7 +10,7 @@ out="${DEMO_BUILD_ROOT:-$root/build}"
 build="$out/release"
 mkdir -p "$out"
 bash "$root/scripts/install-deps.sh" "$root/scripts/packages-run.txt"
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF -DDEMO_BENCH=OFF \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DTREFOILKNOTS_BUILD_TESTS=OFF -DTREFOILKNOTS_BENCH=OFF \
     > "$out/run.configure.log" 2>&1 || {
     cat "$out/run.configure.log"
     exit 1

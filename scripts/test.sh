@@ -30,8 +30,8 @@ export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 
 # The jobs, each a function run in the background with its output in its stage's log.
 optimised_build() {
-    bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DDEMO_BENCH=ON \
-        -DDEMO_NODE_PREFIX="$out/node"
+    bash "$root/scripts/build.sh" "$out/release" -DCMAKE_BUILD_TYPE=Release -DTREFOILKNOTS_BENCH=ON \
+        -DTREFOILKNOTS_NODE_PREFIX="$out/node"
 }
 # ctest_in TREE [COMMAND PREFIX...]: all tests of a build tree, their times kept in
 # TREE/test-times.xml for the summary.
@@ -51,8 +51,8 @@ sanitizer_all() {
 # starts: it and the programs it starts stay bound to the display they started on.
 windows_build() {
     bash "$root/scripts/wine-run.sh" "$out/windows/wine" --start-server
-    bash "$root/scripts/build-windows.sh" -DDEMO_LINUX_BUILD="$out/release" \
-        -DDEMO_NODE_PREFIX="$out/node"
+    bash "$root/scripts/build-windows.sh" -DTREFOILKNOTS_LINUX_BUILD="$out/release" \
+        -DTREFOILKNOTS_NODE_PREFIX="$out/node"
 }
 windows_tests() {
     ctest_in "$out/windows"

@@ -5,9 +5,12 @@
 #include <trefoilknots/app/Input.h>
 #include <trefoilknots/app/ParameterPanel.h>
 #include <trefoilknots/app/SceneRenderer.h>
+#include <trefoilknots/app/StartupFailure.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/files/ProgramFile.h>
 #include <trefoilknots/text/BuiltInFont.h>
+
+#include "StartupNotice.h"
 
 #include <GLFW/glfw3.h>
 #include <glad/gl.h>
@@ -60,6 +63,20 @@ std::string gridTextureFile() {
                                                      : GRID_TEXTURE_FILE;
 }
 
+// The window library's last error description, for the line that says why start-up failed.
+std::string lastWindowError;
+
+// Start-up cannot go on: the reason in the log and, where a console would close before it is
+// read, in front of the user.
+int startFailed(const std::string& line) {
+    logLine(line.c_str());
+    constexpr char prefix[] = "[ERROR] ";
+    const std::string reason = line.rfind(prefix, 0) == 0 ? line.substr(sizeof prefix - 1) : line;
+    StartupNotice::show(reason + "\n\nSee \"When the window does not open\" in README.txt.");
+    glfwTerminate();
+    return 1;
+}
+
 const char* glText(GLenum name) {
     const GLubyte* text = glGetString(name);
     return text ? reinterpret_cast<const char*>(text) : "";
@@ -70,6 +87,7 @@ const char* glText(GLenum name) {
 void onGlfwError(int /*error*/, const char* description) {
     std::printf("[ERROR]: %s\n", description);
     std::fflush(stdout);
+    lastWindowError = description ? description : "";
 }
 
 int runApplication(int argc, char** argv) {
@@ -79,7 +97,12 @@ int runApplication(int argc, char** argv) {
     // made, and its outcome logged, at its own step below.
     startReadingPng(gridFile.c_str());
 
-    glfwInit(); // a failure shows as the window creation failing below
+    // Before anything of the library runs, so that the reason of any failure reaches the log;
+    // a normal start reports nothing through it.
+    glfwSetErrorCallback(onGlfwError);
+    if (!glfwInit()) {
+        return startFailed(StartupFailure::noWindowSystem(lastWindowError));
+    }
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
@@ -91,9 +114,8 @@ int runApplication(int argc, char** argv) {
     const char* title = argc > 0 && argv[0] ? argv[0] : "";
     appState.window = glfwCreateWindow(WINDOW_WIDTH, WINDOW_HEIGHT, title, nullptr, nullptr);
     if (!appState.window) {
-        logLine("[ERROR] Failed to create GLFW window");
-        glfwTerminate();
-        return 1;
+        const std::string windowError = lastWindowError;
+        return startFailed(StartupFailure::noContext(StartupFailure::probeDriver(), windowError));
     }
 
     int windowWidth = 0;
@@ -110,9 +132,7 @@ int runApplication(int argc, char** argv) {
     // Without the entry points every GL call below would jump through a null pointer.
     const int glVersion = gladLoadGL(glfwGetProcAddress);
     if (glVersion == 0 || glVersion < GLAD_MAKE_VERSION(3, 3)) {
-        logLine("[ERROR] Failed to load OpenGL 3.3 entry points");
-        glfwTerminate();
-        return 1;
+        return startFailed(StartupFailure::noEntryPoints(StartupFailure::contextText(GL_VERSION)));
     }
     std::printf("OpenGL Version: %s\n", glText(GL_VERSION));
     std::fflush(stdout);
@@ -128,7 +148,7 @@ int runApplication(int argc, char** argv) {
     glfwSetKeyCallback(appState.window, onKey);
     glfwSetMouseButtonCallback(appState.window, onMouseButton);
     glfwSetCursorPosCallback(appState.window, onCursorPos);
-    glfwSetErrorCallback(onGlfwError);
+    glfwSetScrollCallback(appState.window, onScroll);
 
     appState.gridTexture = createTextureFromPng(gridFile.c_str(), true);
     if (appState.gridTexture != 0) {

@@ -95,4 +95,12 @@ void onCursorPos(GLFWwindow* /*window*/, double x, double y) {
     }
 }
 
+void onScroll(GLFWwindow* /*window*/, double /*xOffset*/, double yOffset) {
+    if (parameterPanel.wantsMouse()) {
+        return;
+    }
+    AppState& s = appState;
+    s.viewDistance = static_cast<float>(s.viewDistance - yOffset * WHEEL_STEP);
+}
+
 } // namespace trefoil

@@ -1,10 +1,6 @@
 #include <trefoilknots/app/MeshFileExport.h>
 
 #include <trefoilknots/app/AppState.h>
-#include <trefoilknots/files/SafeFileWriter.h>
-
-#include <exception>
-#include <vector>
 
 namespace trefoil {
 
@@ -19,20 +15,23 @@ std::string exportMesh(ExportMesh which, MeshFormat format, const std::string& p
     const MeshView mesh = which == ExportMesh::FlatKnot     ? MeshView::of(flatKnot)
                           : which == ExportMesh::SmoothKnot ? MeshView::of(smoothKnot)
                                                             : MeshView::of(torus);
-    std::vector<unsigned char> bytes;
-    try {
-        bytes = encode(format, mesh, exportedMeshName(which));
-    } catch (const std::exception& e) {
-        // A mesh too large for the format (GLB's 32-bit lengths) or for memory.
-        return "Could not write " + path + ": " + e.what();
+    MeshWriteOptions options;
+    // The program's files say what they always said: its exporter shares meshgen's writers.
+    options.generator = "meshgen";
+    options.name = exportedMeshName(which);
+    const MeshResult written = writeMeshFile(path.c_str(), format, mesh, options);
+    if (written.error() == MeshResult::Error::File) {
+        return "Could not write " + path + ": " + FileResult::stepName(written.file().step()) +
+               ": " + written.file().errorText();
     }
-    const FileResult written = SafeFileWriter::write(path.c_str(), bytes.data(), bytes.size());
     if (!written) {
-        return "Could not write " + path + ": " + FileResult::stepName(written.step()) + ": " +
-               written.errorText();
+        // A mesh too large for the format (GLB's 32-bit lengths) or for memory.
+        return "Could not write " + path + ": " +
+               (written.error() == MeshResult::Error::OutOfMemory ? std::string("std::bad_alloc")
+                                                                  : written.message());
     }
     return "Wrote " + std::to_string(mesh.triangleCount()) + " triangles to " + path + " (" +
-           std::to_string(bytes.size()) + " bytes)";
+           std::to_string(written.count()) + " bytes)";
 }
 
 } // namespace trefoil

@@ -1,5 +1,6 @@
 #include <trefoilknots/app/PanelSettings.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace trefoil {
@@ -43,6 +44,66 @@ TorusSettings withinRanges(TorusSettings wanted, const TorusSettings& current) {
     return wanted;
 }
 
+namespace {
+float unitComponent(float wanted, float current) {
+    return std::isnan(wanted) ? current : std::clamp(wanted, 0.0f, 1.0f);
+}
+Vec4 colourWithin(Vec4 wanted, const Vec4& current) {
+    for (int i = 0; i < 4; ++i) {
+        wanted[i] = unitComponent(wanted[i], current[i]);
+    }
+    return wanted;
+}
+bool finite(const Vec4& v) {
+    return std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]);
+}
+} // namespace
+
+LightingSettings withinRanges(LightingSettings wanted, const LightingSettings& current) {
+    LightSettings& light = wanted.light;
+    const Vec4& p = light.position;
+    const bool directionless = p[3] == 0 && p[0] == 0 && p[1] == 0 && p[2] == 0;
+    if (!finite(p) || (p[3] != 0 && p[3] != 1) || directionless) {
+        light.position = current.light.position;
+    }
+    light.ambient = colourWithin(light.ambient, current.light.ambient);
+    light.diffuse = colourWithin(light.diffuse, current.light.diffuse);
+    light.specular = colourWithin(light.specular, current.light.specular);
+    for (int i = 0; i < PLACE_COUNT; ++i) {
+        MaterialSettings& m = wanted.materials[i];
+        const MaterialSettings& c = current.materials[i];
+        m.ambient = colourWithin(m.ambient, c.ambient);
+        m.diffuse = colourWithin(m.diffuse, c.diffuse);
+        m.specular = colourWithin(m.specular, c.specular);
+        m.shininess = std::isfinite(m.shininess) && m.shininess >= 0 ? m.shininess : c.shininess;
+    }
+    wanted.highlight = acceptedChoice(wanted.highlight, current.highlight, 0, 1);
+    wanted.shadingView =
+        acceptedChoice(wanted.shadingView, current.shadingView, 0, SHADING_VIEW_CHOICES - 1);
+    return wanted;
+}
+
+TextureSettings withinRanges(TextureSettings wanted, const TextureSettings& current) {
+    wanted.filter = acceptedChoice(wanted.filter, current.filter, 0, 2);
+    wanted.wrap = acceptedChoice(wanted.wrap, current.wrap, 0, 2);
+    wanted.coordScale = acceptedRadius(wanted.coordScale, current.coordScale);
+    return wanted;
+}
+
+CameraSettings withinRanges(CameraSettings wanted, const CameraSettings& current) {
+    const bool fov = std::isfinite(wanted.fovY) && wanted.fovY >= 1 && wanted.fovY <= 179;
+    const bool planes = std::isfinite(wanted.farPlane) && wanted.nearPlane > 0 &&
+                        wanted.farPlane > wanted.nearPlane;
+    if (!fov) {
+        wanted.fovY = current.fovY;
+    }
+    if (!planes) {
+        wanted.nearPlane = current.nearPlane;
+        wanted.farPlane = current.farPlane;
+    }
+    return wanted;
+}
+
 } // namespace panel_detail
 
 void PanelSettings::resetKnots() {
@@ -68,6 +129,29 @@ void PanelSettings::resetView() {
     scene.modelAngleX = SCENE_START.modelAngleX;
     scene.modelAngleY = SCENE_START.modelAngleY;
     scene.viewDistance = SCENE_START.viewDistance;
+}
+
+void PanelSettings::resetLight() {
+    const LightingSettings kept = lighting;
+    lighting = LIGHTING_START;
+    lighting.materials = kept.materials;
+    lighting.shadingView = kept.shadingView;
+}
+
+void PanelSettings::resetMaterials() {
+    lighting.materials = LIGHTING_START.materials;
+}
+
+void PanelSettings::resetShading() {
+    lighting.shadingView = LIGHTING_START.shadingView;
+}
+
+void PanelSettings::resetTexture() {
+    texture = TEXTURE_START;
+}
+
+void PanelSettings::resetCamera() {
+    camera = CAMERA_START;
 }
 
 namespace {

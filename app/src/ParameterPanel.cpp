@@ -1,10 +1,16 @@
 #include <trefoilknots/app/ParameterPanel.h>
 
 #include "PanelInputQueue.h"
+#include "panel/CameraTab.h"
 #include "panel/ExportTab.h"
 #include "panel/KnotsTab.h"
+#include "panel/LightTab.h"
+#include "panel/MaterialTab.h"
 #include "panel/PanelRows.h"
 #include "panel/SceneTab.h"
+#include "panel/ShaderTab.h"
+#include "panel/ShadingTab.h"
+#include "panel/TextureTab.h"
 #include "panel/TorusTab.h"
 #include "panel/TubeTab.h"
 
@@ -66,10 +72,13 @@ void routeCharacter(GLFWwindow* w, unsigned int c) {
     }
 }
 
+// The wheel over the scene moves the scene even while the panel is shown; the program's own
+// callback asks wantsMouse whether it is over the panel.
 void routeScroll(GLFWwindow* w, double x, double y) {
     if (parameterPanel.isShown()) {
         backendCallbacks.scroll(w, x, y);
-    } else if (programCallbacks.scroll) {
+    }
+    if (programCallbacks.scroll) {
         programCallbacks.scroll(w, x, y);
     }
 }
@@ -199,13 +208,25 @@ void keepInside(const ImVec2& display) {
     p.display = display;
 }
 
+// The window's content scale (the larger of its two), at least 1: below it, text would be
+// smaller than ImGui's smallest legible size. A scale taken when the panel is first shown.
+float contentScale(GLFWwindow* window) {
+    float x = 1.0f;
+    float y = 1.0f;
+    glfwGetWindowContentScale(window, &x, &y);
+    return std::clamp(std::max(x, y), 1.0f, 4.0f);
+}
+
 } // namespace
 
 void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
     const ImVec2 display = ImGui::GetIO().DisplaySize;
-    ImGui::SetNextWindowPos(ImVec2(display.x - PANEL_WIDTH - PANEL_MARGIN, PANEL_TOP),
+    // The top stays below the overlay's frame-rate line, which does not scale.
+    const float scale = panel::scale();
+    ImGui::SetNextWindowPos(ImVec2(display.x - (PANEL_WIDTH + PANEL_MARGIN) * scale, PANEL_TOP),
                             ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH, PANEL_HEIGHT), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(PANEL_WIDTH * scale, PANEL_HEIGHT * scale),
+                             ImGuiCond_FirstUseEver);
     const bool open = ImGui::Begin("Parameters (P)", &shown);
     keepInside(display);
     if (open && ImGui::BeginTabBar("groups")) {
@@ -233,6 +254,45 @@ void ParameterPanel::layOut(PanelSettings& s, bool& shown) {
         if (ImGui::BeginTabItem("Tube")) {
             reset = &PanelSettings::resetTubeViews;
             panel::tubeTab(s.scene.views);
+            ImGui::EndTabItem();
+        }
+        s.lightTabOpen = false;
+        // How the knots are lit and drawn, one tab with tabs of its own, so that the mesh tabs
+        // keep their places.
+        if (ImGui::BeginTabItem("Look")) {
+            if (ImGui::BeginTabBar("lighting")) {
+                if (ImGui::BeginTabItem("Light")) {
+                    reset = &PanelSettings::resetLight;
+                    s.lightTabOpen = true;
+                    panel::lightTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Material")) {
+                    reset = &PanelSettings::resetMaterials;
+                    panel::materialTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shading")) {
+                    reset = &PanelSettings::resetShading;
+                    panel::shadingTab(s.lighting);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Texture")) {
+                    reset = &PanelSettings::resetTexture;
+                    panel::textureTab(s.texture);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Camera")) {
+                    reset = &PanelSettings::resetCamera;
+                    panel::cameraTab(s.camera);
+                    ImGui::EndTabItem();
+                }
+                if (ImGui::BeginTabItem("Shader")) {
+                    panel::shaderTab(s);
+                    ImGui::EndTabItem();
+                }
+                ImGui::EndTabBar();
+            }
             ImGui::EndTabItem();
         }
         // At the end of the tab bar, so that they are there whatever the tab has scrolled to.
@@ -271,6 +331,17 @@ void ParameterPanel::create() {
     io.ConfigWindowsMoveFromTitleBarOnly = true;
     ImGui::StyleColorsDark();
     GLFWwindow* const w = appState.window;
+    // On a display of high density (150 % on Windows, Xft.dpi 144 on X) the panel is made as
+    // large as the system's own text: the font is made at that size, so that it stays sharp,
+    // and the style's paddings, spacings and roundings grow with it. At scale 1 nothing
+    // differs from ImGui's own.
+    const float scale = contentScale(w);
+    if (scale != 1.0f) {
+        ImFontConfig font;
+        font.SizePixels = panel::BASE_FONT_SIZE * scale;
+        io.Fonts->AddFontDefault(&font);
+        ImGui::GetStyle().ScaleAllSizes(scale);
+    }
     programCallbacks = installedCallbacks(w);
     ImGui_ImplGlfw_InitForOpenGL(w, true);
     // In front of the backend's: it records every press for its next frame, and no frame runs
@@ -289,6 +360,7 @@ AppliedChanges ParameterPanel::update() {
     // This frame's input first: it may hide the panel (P) before the frame begins.
     panelInput.deliverOneChange(routes);
     if (!shown) {
+        appState.showLightMarker = false; // the Light tab is not open when the panel is not
         // Events bypass the queue until the panel shows again: what it knew of the pointer and
         // the buttons goes stale.
         if (panelInput.empty()) {

@@ -1,6 +1,7 @@
 #include <trefoilknots/app/SceneActions.h>
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/SceneRenderer.h>
 
 namespace trefoil {
@@ -21,6 +22,17 @@ void uploadChanges(const AppliedChanges& changes) {
     }
     if (changes.fillMode) {
         applyFillMode(appState.fillMode);
+    }
+    if (changes.camera) {
+        applySceneProjection();
+    }
+    const auto program = static_cast<ScenePrograms::Kind>(changes.shaderProgram);
+    std::string log; // kept by ScenePrograms for the panel too
+    if (changes.shader == AppliedChanges::Shader::Compile && changes.vertexSource &&
+        changes.fragmentSource) {
+        ScenePrograms::replace(program, changes.vertexSource, changes.fragmentSource, log);
+    } else if (changes.shader == AppliedChanges::Shader::Revert) {
+        ScenePrograms::revert(program, log);
     }
     if (changes.torus || changes.flatKnot || changes.smoothKnot) {
         uploadMeshes(changes.torus, changes.flatKnot, changes.smoothKnot);

@@ -1,8 +1,11 @@
 #include <trefoilknots/app/SceneRenderer.h>
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/LightMarker.h>
+#include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/SceneShader.h>
 #include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/app/TextureView.h>
 #include <trefoilknots/app/TubeViews.h>
 
 #include <GLFW/glfw3.h>
@@ -15,6 +18,10 @@ namespace trefoil {
 namespace {
 
 constexpr float PLACE_OFFSET = 3.5f; // distance between the three places on the X axis
+constexpr float KNOT_REACH = 2.0f;   // about the farthest a starting knot reaches from its centre
+
+LightMarker lightMarker;
+TextureView textureView;
 
 // Made at the first view turned on; `made` stays false until then.
 TubeViews tubeViews;
@@ -27,6 +34,8 @@ TubeViews::Flags viewFlags(const ViewSettings& v) {
     f.normals = v.normals;
     f.seam = v.seam;
     f.wireframe = v.wireframe;
+    f.frame = v.frame;
+    f.rotationMinimising = v.frameKind == 1;
     return f;
 }
 
@@ -82,6 +91,83 @@ void uploadMaterial(const SceneShader& shader, const MaterialSettings& material)
     glUniform1f(shader.materialShininess, material.shininess);
 }
 
+// The lesson program's switches and views, every frame it draws.
+void uploadSwitches(const SceneShader& shader, const AppState& s) {
+    const LightingSettings& l = s.lighting;
+    glUniform1i(shader.ambientTerm, l.ambientTerm);
+    glUniform1i(shader.diffuseTerm, l.diffuseTerm);
+    glUniform1i(shader.specularTerm, l.specularTerm);
+    glUniform1i(shader.blinnPhong, l.highlight == 1);
+    glUniform1i(shader.specularFacingOnly, l.specularFacingOnly);
+    glUniform1i(shader.perVertex, l.perVertex);
+    glUniform1i(shader.shadingView, l.shadingView);
+    glUniform1f(shader.texCoordScale, s.texture.coordScale);
+    // The depth view spans the scene as turned now: the places' centres' spread along the line
+    // of sight, and the knots' reach about them.
+    Matrix4 rotation;
+    rotation.rotateY(s.modelAngleY);
+    rotation.rotateX(s.modelAngleX);
+    const float reach = std::fabs(rotation[2] * PLACE_OFFSET) + KNOT_REACH;
+    glUniform1f(shader.depthNear, s.viewDistance - reach);
+    glUniform1f(shader.depthFar, s.viewDistance + reach);
+}
+
+// The sampler that gives the grid texture the filtering and wrap asked for, or 0 while they are
+// the texture's own (trilinear, repeat): then the texture's parameters act, as they always have.
+GLuint samplerName = 0;
+TextureSettings samplerSettings;
+GLuint textureSampler(const TextureSettings& t) {
+    if (t.filter == TEXTURE_START.filter && t.wrap == TEXTURE_START.wrap) {
+        return 0;
+    }
+    if (samplerName == 0) {
+        glGenSamplers(1, &samplerName);
+        samplerSettings.filter = -1; // nothing set yet
+    }
+    if (t.filter != samplerSettings.filter || t.wrap != samplerSettings.wrap) {
+        static constexpr GLint MIN_FILTERS[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR_MIPMAP_LINEAR};
+        static constexpr GLint MAG_FILTERS[3] = {GL_NEAREST, GL_LINEAR, GL_LINEAR};
+        static constexpr GLint WRAPS[3] = {GL_REPEAT, GL_MIRRORED_REPEAT, GL_CLAMP_TO_EDGE};
+        glSamplerParameteri(samplerName, GL_TEXTURE_MIN_FILTER, MIN_FILTERS[t.filter]);
+        glSamplerParameteri(samplerName, GL_TEXTURE_MAG_FILTER, MAG_FILTERS[t.filter]);
+        glSamplerParameteri(samplerName, GL_TEXTURE_WRAP_S, WRAPS[t.wrap]);
+        glSamplerParameteri(samplerName, GL_TEXTURE_WRAP_T, WRAPS[t.wrap]);
+        samplerSettings = t;
+    }
+    return samplerName;
+}
+
+// The pipeline switches turned off for the scene's draws and turned back on after them, so that
+// the overlay and the panel draw as they always do. Nothing at all while every switch is on.
+class PipelineSwitches {
+public:
+    explicit PipelineSwitches(const AppState& s)
+        : depth(!s.camera.depthTest && glIsEnabled(GL_DEPTH_TEST)),
+          cull(!s.camera.cullFaces && glIsEnabled(GL_CULL_FACE)),
+          blend(!s.camera.blending && glIsEnabled(GL_BLEND)) {
+        set(GL_DEPTH_TEST, depth, false);
+        set(GL_CULL_FACE, cull, false);
+        set(GL_BLEND, blend, false);
+    }
+    ~PipelineSwitches() {
+        set(GL_DEPTH_TEST, depth, true);
+        set(GL_CULL_FACE, cull, true);
+        set(GL_BLEND, blend, true);
+    }
+    PipelineSwitches(const PipelineSwitches&) = delete;
+    PipelineSwitches& operator=(const PipelineSwitches&) = delete;
+
+private:
+    static void set(GLenum capability, bool turned, bool on) {
+        if (turned) {
+            on ? glEnable(capability) : glDisable(capability);
+        }
+    }
+    const bool depth;
+    const bool cull;
+    const bool blend;
+};
+
 void deleteMeshBuffers(MeshBuffers& buffers) {
     glDeleteBuffers(1, &buffers.vertexBuffer);
     glDeleteBuffers(1, &buffers.indexBuffer);
@@ -130,22 +216,7 @@ bool buildShaderProgram(const char* vertexSource, const char* fragmentSource) {
     glUseProgram(program);
 
     SceneShader& s = sceneShader;
-    s.matrixModelView = glGetUniformLocation(program, "matrixModelView");
-    s.matrixModelViewProjection = glGetUniformLocation(program, "matrixModelViewProjection");
-    s.matrixNormal = glGetUniformLocation(program, "matrixNormal");
-    s.lightPosition = glGetUniformLocation(program, "lightPosition");
-    s.lightAmbient = glGetUniformLocation(program, "lightAmbient");
-    s.lightDiffuse = glGetUniformLocation(program, "lightDiffuse");
-    s.lightSpecular = glGetUniformLocation(program, "lightSpecular");
-    s.materialAmbient = glGetUniformLocation(program, "materialAmbient");
-    s.materialDiffuse = glGetUniformLocation(program, "materialDiffuse");
-    s.materialSpecular = glGetUniformLocation(program, "materialSpecular");
-    s.materialShininess = glGetUniformLocation(program, "materialShininess");
-    s.map0 = glGetUniformLocation(program, "map0");
-    s.textureUsed = glGetUniformLocation(program, "textureUsed");
-    s.vertexPosition = glGetAttribLocation(program, "vertexPosition");
-    s.vertexNormal = glGetAttribLocation(program, "vertexNormal");
-    s.vertexTexCoord = glGetAttribLocation(program, "vertexTexCoord");
+    ScenePrograms::lookUpLocations(s);
 
     uploadLight(s, LIGHTING_START.light);
     uploadMaterial(s, LIGHTING_START.material(Place::Middle));
@@ -215,19 +286,30 @@ void applySceneProjection() {
 
     // A zero-sized (minimised) window gives an infinite or undefined aspect; the picture comes
     // back with the next non-zero size, so it is not guarded.
-    constexpr float fovY = 40.0f;
-    constexpr float nearPlane = 0.1f;
-    constexpr float farPlane = 100.0f;
+    const float fovY = s.camera.fovY;
+    const float nearPlane = s.camera.nearPlane;
+    const float farPlane = s.camera.farPlane;
     const float aspect = static_cast<float>(s.windowWidth) / static_cast<float>(s.windowHeight);
-    const float t = nearPlane * std::tan(fovY * 0.5f * DEG2RAD);
-    const float r = t * aspect;
     Matrix4 p;
-    p[0] = nearPlane / r;
-    p[5] = nearPlane / t;
-    p[10] = -(farPlane + nearPlane) / (farPlane - nearPlane);
-    p[11] = -1;
-    p[14] = -(2 * farPlane * nearPlane) / (farPlane - nearPlane);
-    p[15] = 0;
+    if (s.camera.orthographic) {
+        // The box the perspective sees at the scene's distance, so that the picture keeps its
+        // size when the projection changes.
+        const float t = std::fabs(s.viewDistance) * std::tan(fovY * 0.5f * DEG2RAD);
+        const float r = t * aspect;
+        p[0] = 1 / r;
+        p[5] = 1 / t;
+        p[10] = -2 / (farPlane - nearPlane);
+        p[14] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    } else {
+        const float t = nearPlane * std::tan(fovY * 0.5f * DEG2RAD);
+        const float r = t * aspect;
+        p[0] = nearPlane / r;
+        p[5] = nearPlane / t;
+        p[10] = -(farPlane + nearPlane) / (farPlane - nearPlane);
+        p[11] = -1;
+        p[14] = -(2 * farPlane * nearPlane) / (farPlane - nearPlane);
+        p[15] = 0;
+    }
     projectionMatrix = p;
 }
 
@@ -246,8 +328,10 @@ void applyFillMode(int mode) {
 
 void drawScene() {
     const AppState& s = appState;
-    const SceneShader& shader = sceneShader;
+    const ScenePrograms::Kind kind = ScenePrograms::kindFor(s.lighting, s.texture);
+    const SceneShader& shader = ScenePrograms::shaderFor(kind);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    const PipelineSwitches switches(s);
 
     Matrix4 view;
     view.translate(0, 0, -s.viewDistance);
@@ -263,16 +347,23 @@ void drawScene() {
     glUseProgram(shader.program);
     const LightingSettings& lighting = s.lighting;
     uploadLight(shader, lighting.light);
+    if (kind == ScenePrograms::Kind::Lesson) {
+        uploadSwitches(shader, s);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.gridTexture);
+    const GLuint sampler = textureSampler(s.texture);
+    if (sampler != 0) {
+        glBindSampler(0, sampler);
+    }
 
-    // Each place's model-view-projection, kept for the views drawn after all surfaces.
+    // Each place's model-view-projection, kept for the views drawn after the surfaces.
+    const Matrix4 models[3] = {left, rotation, right};
     Matrix4 placeMvp[3];
-    int place = 0;
-    const auto uploadMatrices = [&](const Matrix4& model) {
-        modelViewMatrix = view * model;
+    const auto uploadMatrices = [&](int place) {
+        modelViewMatrix = view * models[place];
         const Matrix4 modelViewProjection = projectionMatrix * modelViewMatrix;
-        placeMvp[place++] = modelViewProjection;
+        placeMvp[place] = modelViewProjection;
         Matrix4 normalMatrix = modelViewMatrix;
         normalMatrix[12] = 0;
         normalMatrix[13] = 0;
@@ -290,42 +381,58 @@ void drawScene() {
             drawMesh(torus, s.torusBuffers);
         }
     };
-    const auto drawSurface = [&](const auto& mesh, const MeshBuffers& buffers) {
+    const auto drawKnot = [&](int place, const auto& mesh, const MeshBuffers& buffers) {
+        uploadMatrices(place);
+        glUniform1i(shader.textureUsed, place == 2 ? 1 : 0);
+        uploadMaterial(shader, lighting.material(static_cast<Place>(place)));
         if (surface) {
             drawMesh(mesh, buffers);
         }
     };
+    const auto unbind = [&] {
+        if (sampler != 0) {
+            glBindSampler(0, 0);
+        }
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glBindVertexArray(0);
+        glUseProgram(0);
+    };
+    using Slot = TubeViews::Slot;
+    const TubeViews::Flags flags = viewFlags(s.views);
 
-    uploadMatrices(left);
-    glUniform1i(shader.textureUsed, 0);
-    uploadMaterial(shader, lighting.material(Place::Left));
-    drawSurface(flatKnot, s.flatKnotBuffers);
-    drawTorusIfShown();
-
-    uploadMatrices(rotation);
-    uploadMaterial(shader, lighting.material(Place::Middle));
-    drawSurface(smoothKnot, s.smoothKnotBuffers);
-    drawTorusIfShown();
-
-    uploadMatrices(right);
-    glUniform1i(shader.textureUsed, 1);
-    uploadMaterial(shader, lighting.material(Place::Right));
-    drawSurface(smoothKnot, s.smoothKnotBuffers);
-
-    glBindTexture(GL_TEXTURE_2D, 0);
-    glBindVertexArray(0);
-    glUseProgram(0);
-
-    if (s.views.anyLines() && tubeViewsMade) {
-        const TubeViews::Flags flags = viewFlags(s.views);
-        using Slot = TubeViews::Slot;
+    if (!(s.views.anyLines() && tubeViewsMade)) {
+        drawKnot(0, flatKnot, s.flatKnotBuffers);
+        drawTorusIfShown();
+        drawKnot(1, smoothKnot, s.smoothKnotBuffers);
+        drawTorusIfShown();
+        drawKnot(2, smoothKnot, s.smoothKnotBuffers);
+        unbind();
+    } else {
+        // The translucent torus last, after the knots' views: otherwise its depth would hide
+        // every line of a knot behind it, where the knot itself shows through it.
+        drawKnot(0, flatKnot, s.flatKnotBuffers);
+        drawKnot(1, smoothKnot, s.smoothKnotBuffers);
+        drawKnot(2, smoothKnot, s.smoothKnotBuffers);
         tubeViews.draw(Slot::FlatKnot, flags, placeMvp[0]);
         tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[1]);
         tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[2]);
+        for (int place = 0; place < 2; ++place) {
+            uploadMatrices(place);
+            glUniform1i(shader.textureUsed, 0);
+            drawTorusIfShown();
+        }
+        unbind();
         if (s.showTorus) {
             tubeViews.draw(Slot::Torus, flags, placeMvp[0]);
             tubeViews.draw(Slot::Torus, flags, placeMvp[1]);
         }
+    }
+    if (s.showLightMarker) {
+        const float centre[3] = {0, 0, -s.viewDistance};
+        lightMarker.draw(lighting.light, centre, projectionMatrix);
+    }
+    if (s.texture.showTexture) {
+        textureView.draw(s.gridTexture, s.framebufferWidth, s.framebufferHeight);
     }
 }
 
@@ -343,6 +450,10 @@ void releaseGlObjects() {
         tubeViews.destroy();
         tubeViewsMade = false;
     }
+    lightMarker.destroy();
+    textureView.destroy();
+    glDeleteSamplers(1, &samplerName);
+    samplerName = 0;
 }
 
 } // namespace trefoil

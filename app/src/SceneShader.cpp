@@ -75,3 +75,156 @@ void main()
 )";
 
 } // namespace trefoil
+
+namespace trefoil {
+
+SceneShader lessonShader;
+
+const char* const LESSON_VERSION_LINE = "#version 330\n";
+
+const char* const LESSON_COMMON = R"(
+uniform vec4 lightPosition;             // in eye space; w 0: a direction towards the light
+uniform vec4 lightAmbient;
+uniform vec4 lightDiffuse;
+uniform vec4 lightSpecular;
+uniform vec4 materialAmbient;
+uniform vec4 materialDiffuse;
+uniform vec4 materialSpecular;
+uniform float materialShininess;
+uniform bool ambientTerm;
+uniform bool diffuseTerm;
+uniform bool specularTerm;
+uniform bool blinnPhong;                // the half vector instead of the reflected light
+uniform bool specularFacingOnly;        // no highlight where the surface faces away
+uniform bool perVertex;                 // lit at the vertices, the colours interpolated
+// The three terms at one point of the surface, in eye space.
+struct Terms
+{
+    vec3 ambient;
+    vec3 diffuse;
+    vec3 specular;
+};
+Terms lightTerms(vec3 esVertex, vec3 esNormal)
+{
+    vec3 normal = normalize(esNormal);
+    vec3 light;
+    if(lightPosition.w == 0.0)
+        light = normalize(lightPosition.xyz);
+    else
+        light = normalize(lightPosition.xyz - esVertex);
+    vec3 view = normalize(-esVertex);
+    float dotNL = max(dot(normal, light), 0.0);
+    float highlight;
+    if(blinnPhong)
+        highlight = max(dot(normal, normalize(light + view)), 0.0);
+    else
+        highlight = max(dot(view, reflect(-light, normal)), 0.0);
+    Terms t;
+    t.ambient = ambientTerm ? lightAmbient.rgb * materialAmbient.rgb : vec3(0.0);
+    t.diffuse = diffuseTerm ? lightDiffuse.rgb * materialDiffuse.rgb * dotNL : vec3(0.0);
+    bool lit = specularTerm && (!specularFacingOnly || dot(normal, light) > 0.0);
+    t.specular = lit ? pow(highlight, materialShininess) * lightSpecular.rgb * materialSpecular.rgb
+                     : vec3(0.0);
+    return t;
+}
+)";
+
+const char* const LESSON_VERTEX_BODY = R"(
+uniform mat4 matrixModelView;
+uniform mat4 matrixNormal;
+uniform mat4 matrixModelViewProjection;
+layout(location=0) in vec3 vertexPosition;
+layout(location=1) in vec3 vertexNormal;
+layout(location=2) in vec2 vertexTexCoord;
+out vec3 esVertex;
+out vec3 esNormal;
+out vec2 texCoord0;
+out vec3 vertexAmbient;                 // the terms at the vertex, for per-vertex lighting
+out vec3 vertexDiffuse;
+out vec3 vertexSpecular;
+void main()
+{
+    esVertex = vec3(matrixModelView * vec4(vertexPosition, 1.0));
+    esNormal = vec3(matrixNormal * vec4(vertexNormal, 1.0));
+    texCoord0 = vertexTexCoord;
+    gl_Position = matrixModelViewProjection * vec4(vertexPosition, 1.0);
+    if(perVertex)
+    {
+        Terms t = lightTerms(esVertex, esNormal);
+        vertexAmbient = t.ambient;
+        vertexDiffuse = t.diffuse;
+        vertexSpecular = t.specular;
+    }
+    else
+    {
+        vertexAmbient = vec3(0.0);
+        vertexDiffuse = vec3(0.0);
+        vertexSpecular = vec3(0.0);
+    }
+}
+)";
+
+const char* const LESSON_FRAGMENT_BODY = R"(
+uniform sampler2D map0;
+uniform bool textureUsed;
+uniform int shadingView;                // see ShadingView
+uniform float texCoordScale;
+uniform float depthNear;                // eye distances drawn white and black in the depth view
+uniform float depthFar;
+uniform vec3 frontFaceColour;
+uniform vec3 backFaceColour;
+uniform vec3 mipmapColours[6];
+in vec3 esVertex;
+in vec3 esNormal;
+in vec2 texCoord0;
+in vec3 vertexAmbient;
+in vec3 vertexDiffuse;
+in vec3 vertexSpecular;
+out vec4 fragColor;
+vec3 mipmapColour(vec2 uv)
+{
+    vec2 texels = uv * vec2(textureSize(map0, 0));
+    float level = max(log2(max(length(dFdx(texels)), length(dFdy(texels)))), 0.0);
+    return mipmapColours[min(int(level), 5)];
+}
+void main()
+{
+    vec2 uv = texCoord0 * texCoordScale;
+    vec3 color;
+    if(shadingView == 1)
+        color = normalize(esNormal) * 0.5 + 0.5;
+    else if(shadingView == 2)
+        color = vec3(fract(uv), 0.0);
+    else if(shadingView == 3)
+        color = vec3(1.0 - clamp((-esVertex.z - depthNear) / (depthFar - depthNear), 0.0, 1.0));
+    else if(shadingView == 7)
+        color = gl_FrontFacing ? frontFaceColour : backFaceColour;
+    else if(shadingView == 8)
+        color = mipmapColour(uv);
+    else
+    {
+        Terms t;
+        if(perVertex)
+        {
+            t.ambient = vertexAmbient;
+            t.diffuse = vertexDiffuse;
+            t.specular = vertexSpecular;
+        }
+        else
+            t = lightTerms(esVertex, esNormal);
+        if(shadingView == 4)
+            t.diffuse = t.specular = vec3(0.0);
+        else if(shadingView == 5)
+            t.ambient = t.specular = vec3(0.0);
+        else if(shadingView == 6)
+            t.ambient = t.diffuse = vec3(0.0);
+        color = t.ambient + t.diffuse;
+        if(textureUsed)
+            color *= texture(map0, uv).rgb;     // the texture does not tint the highlights
+        color += t.specular;
+    }
+    fragColor = vec4(color, materialDiffuse.a);
+}
+)";
+
+} // namespace trefoil

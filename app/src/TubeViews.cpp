@@ -1,6 +1,6 @@
 #include <trefoilknots/app/TubeViews.h>
 
-#include <trefoilknots/app/ShaderLog.h>
+#include <trefoilknots/app/ShaderBuild.h>
 #include <trefoilknots/geometry/Torus.h>
 #include <trefoilknots/geometry/TrefoilKnot.h>
 #include <trefoilknots/geometry/UpAxis.h>
@@ -49,14 +49,6 @@ constexpr float SURFACE_LINE_WIDTH = 1;
 constexpr float WIDE_LINE_WIDTH = 3; // the path and the seam, so that they stand out
 constexpr float TWO_PI = 6.2831855f; // the float the meshes sample their angles with
 
-GLuint compile(GLenum type, const char* source, const char* header) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    ShaderLog::compiledOrLogged(shader, header);
-    return shader;
-}
-
 // The mesh vertex that is point `point` (0..points) of ring `ring` (0..rings). Smooth meshes
 // share vertices in a grid, ring after ring (the knot) or point row after point row (the torus,
 // whose rings run across its rows). Flat meshes keep four corners per quad, the next point of
@@ -84,20 +76,8 @@ bool TubeViews::create() {
     if (programName != 0) {
         glDeleteProgram(programName);
     }
-    const GLuint vertexShader =
-        compile(GL_VERTEX_SHADER, VIEWS_VERTEX_SHADER, "===== Vertex Shader Log =====");
-    const GLuint fragmentShader =
-        compile(GL_FRAGMENT_SHADER, VIEWS_FRAGMENT_SHADER, "===== Fragment Shader Log =====");
-    programName = glCreateProgram();
-    glAttachShader(programName, vertexShader);
-    glAttachShader(programName, fragmentShader);
-    glLinkProgram(programName);
-    glDeleteShader(vertexShader);
-    glDeleteShader(fragmentShader);
-
-    if (!ShaderLog::linkedOrLogged(programName)) {
-        glDeleteProgram(programName);
-        programName = 0;
+    programName = ShaderBuild::program(VIEWS_VERTEX_SHADER, VIEWS_FRAGMENT_SHADER);
+    if (programName == 0) {
         return false;
     }
     matrixLocation = glGetUniformLocation(programName, "matrixModelViewProjection");
@@ -171,6 +151,35 @@ void TubeViews::finish(Slot slot, const Mesh& mesh, float tubeRadius, bool ringM
         }
     }
 
+    // The frames, from the path's points and each ring's first point.
+    framePath.clear();
+    frameFirstPoints.clear();
+    for (int k = 0; k < s.pathCount; ++k) {
+        framePath.push_back({lines[3 * k], lines[3 * k + 1], lines[3 * k + 2]});
+    }
+    for (int ring = 0; ring <= n; ++ring) {
+        const float* p = positions + 3 * gridVertex(ring, 0, n, m, smooth, ringMajor);
+        frameFirstPoints.push_back({p[0], p[1], p[2]});
+    }
+    s.framesFirst = static_cast<int>(lines.size() / 3) + meshVertices;
+    s.frameRings = s.pathCount;
+    const float length = FRAME_LENGTH * tubeRadius;
+    const auto pushFrames = [&] {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const RingFrame& f : frames) {
+                const Vector3& d = axis == 0 ? f.tangent : axis == 1 ? f.first : f.second;
+                const Vector3 tip = f.origin + d * length;
+                lines.insert(lines.end(),
+                             {f.origin.x, f.origin.y, f.origin.z, tip.x, tip.y, tip.z});
+            }
+        }
+    };
+    TubeFrames::builderFrames(framePath, frameFirstPoints, frames);
+    pushFrames();
+    const Vector3 firstAxis = frames.empty() ? Vector3() : frames.front().first;
+    s.minimisingTwist = TubeFrames::rotationMinimisingFrames(framePath, firstAxis, frames);
+    pushFrames();
+
     s.normalsFirst = static_cast<int>(lines.size() / 3) + meshVertices;
     s.normalsCount = 2 * meshVertices;
     const float l = NORMAL_LENGTH * tubeRadius;
@@ -180,7 +189,32 @@ void TubeViews::finish(Slot slot, const Mesh& mesh, float tubeRadius, bool ringM
         lines.insert(lines.end(),
                      {p[0], p[1], p[2], p[0] + l * d[0], p[1] + l * d[1], p[2] + l * d[2]});
     }
-    s.wireIndexCount = mesh.getLineIndexCount();
+    // The triangles' edges, as the surface is drawn: the mesh's line list holds two sides of
+    // each quad (its neighbours' hold the other two), and each quad's two triangles share the
+    // diagonal, which is added once. A pair that shares no two corners adds all its edges.
+    const unsigned int* lineIndices = mesh.getLineIndices();
+    wire.assign(lineIndices, lineIndices + mesh.getLineIndexCount());
+    const unsigned int* t = mesh.getIndices();
+    const unsigned int quadIndices = mesh.getIndexCount() / 6 * 6;
+    for (unsigned int q = 0; q < quadIndices; q += 6) {
+        unsigned int shared[3];
+        int count = 0;
+        for (int i = 0; i < 3; ++i) {
+            for (int j = 3; j < 6; ++j) {
+                if (t[q + i] == t[q + j] && count < 3) {
+                    shared[count++] = t[q + i];
+                }
+            }
+        }
+        if (count == 2) {
+            wire.insert(wire.end(), {shared[0], shared[1]});
+        } else {
+            for (unsigned int f = q; f < q + 6; f += 3) {
+                wire.insert(wire.end(), {t[f], t[f + 1], t[f + 1], t[f + 2], t[f + 2], t[f]});
+            }
+        }
+    }
+    s.wireIndexCount = static_cast<unsigned int>(wire.size());
 
     GLint previousVertexArray = 0;
     GLint previousArrayBuffer = 0;
@@ -201,8 +235,8 @@ void TubeViews::finish(Slot slot, const Mesh& mesh, float tubeRadius, bool ringM
     // Recorded by the bound vertex array, which keeps it after the array is unbound.
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(s.wireIndexCount) * sizeof(unsigned int),
-                 mesh.getLineIndices(), GL_STATIC_DRAW);
+                 static_cast<GLsizeiptr>(s.wireIndexCount) * sizeof(unsigned int), wire.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
     glBindVertexArray(static_cast<GLuint>(previousVertexArray));
@@ -250,6 +284,22 @@ void TubeViews::draw(Slot slot, const Flags& flags, const Matrix4& modelViewProj
         lineStyle(SEAM_COLOUR, wide);
         glDrawArrays(GL_LINES, s.ringsFirst, ringVertices);
         glDrawArrays(GL_LINES, s.ringsFirst + ringVertices * (s.ringCount - 1), ringVertices);
+    }
+    if (flags.frame && s.frameRings > 0) {
+        // Each frame starts on the path inside the tube: drawn through the surface.
+        if (depthTested) {
+            glDisable(GL_DEPTH_TEST);
+        }
+        const int block = 2 * s.frameRings;
+        const int first = s.framesFirst + (flags.rotationMinimising ? 3 * block : 0);
+        const float* colours[3] = {TANGENT_COLOUR, FIRST_AXIS_COLOUR, SECOND_AXIS_COLOUR};
+        for (int axis = 0; axis < 3; ++axis) {
+            lineStyle(colours[axis], SURFACE_LINE_WIDTH);
+            glDrawArrays(GL_LINES, first + axis * block, block);
+        }
+        if (depthTested) {
+            glEnable(GL_DEPTH_TEST);
+        }
     }
     if (flags.path) {
         // The path runs inside the tube: it is drawn through the surface.

@@ -1,8 +1,9 @@
-// Question: what does a frame cost with every tube view on (path, rings, normals, seam and
-// wireframe over each place's knot and torus) while the smooth knot has 720 sectors and 64
-// sides, next to the same frame with every view off, and which view costs most? (BM_Frame/31
-// vs BM_Frame/0, and each view alone: 1 path, 2 rings, 4 normals, 8 seam, 16 wireframe; one
-// 1500 x 500 window under Xvfb.) The views are the program's own, turned on as the panel turns
+// Question: what does a frame cost with every tube view on (path, rings, normals, seam,
+// wireframe and frame over each place's knot and torus), next to the same frame with every view
+// off, at the program's own counts (BM_FrameDefault: the smooth knot's 180 sectors and 18 sides)
+// and at the largest (BM_Frame: 720 and 64), and which view costs most? (/63 against /0, and
+// each view alone: 1 path, 2 rings, 4 normals, 8 seam, 16 wireframe, 32 frame; one 1500 x 500
+// window under Xvfb.) The views are the program's own, turned on as the panel turns
 // them on and drawn by its frame; each frame ends with glFinish in both cases, so that the
 // lines' cost is paid inside the frame that drew them.
 #include "bench/app/BenchScene.h"
@@ -25,9 +26,6 @@ bool prepare() {
             return false;
         }
         appState.showTorus = true;
-        smoothKnot.setSectorCount(720);
-        smoothKnot.setSideCount(64);
-        uploadMeshes(false, false, true);
         appState.views.path = true; // makes the views and their lines of all three meshes
         AppliedChanges changes;
         changes.views = true;
@@ -37,11 +35,21 @@ bool prepare() {
     return ready;
 }
 
-void BM_Frame(benchmark::State& state) {
+// The smooth knot at the given counts, built and uploaded with its views when they differ.
+void smoothKnotCounts(int sectors, int sides) {
+    if (smoothKnot.getSectorCount() != sectors || smoothKnot.getSideCount() != sides) {
+        smoothKnot.setSectorCount(sectors);
+        smoothKnot.setSideCount(sides);
+        uploadMeshes(false, false, true);
+    }
+}
+
+void frames(benchmark::State& state, int sectors, int sides) {
     if (!prepare()) {
         state.SkipWithError("no GL window");
         return;
     }
+    smoothKnotCounts(sectors, sides);
     ViewSettings& views = appState.views;
     const auto chosen = state.range(0);
     views.path = (chosen & 1) != 0;
@@ -49,10 +57,19 @@ void BM_Frame(benchmark::State& state) {
     views.normals = (chosen & 4) != 0;
     views.seam = (chosen & 8) != 0;
     views.wireframe = (chosen & 16) != 0;
+    views.frame = (chosen & 32) != 0;
     for (auto _ : state) {
         drawFrame();
         glFinish();
     }
+}
+
+void BM_Frame(benchmark::State& state) {
+    frames(state, 720, 64);
+}
+
+void BM_FrameDefault(benchmark::State& state) {
+    frames(state, 180, 18);
 }
 
 } // namespace
@@ -60,14 +77,23 @@ void BM_Frame(benchmark::State& state) {
 int main(int argc, char** argv) {
     const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
+    fullRun.minTime(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault), 2.0)
+        ->Arg(0)
+        ->Arg(63)
+        ->Arg(2)
+        ->Arg(4)
+        ->Arg(16)
+        ->Arg(32)
+        ->Unit(benchmark::kMillisecond);
     fullRun.minTime(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
         ->Arg(0)
-        ->Arg(31)
+        ->Arg(63)
         ->Arg(1)
         ->Arg(2)
         ->Arg(4)
         ->Arg(8)
         ->Arg(16)
+        ->Arg(32)
         ->Unit(benchmark::kMillisecond);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -18,7 +18,7 @@ FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
 }
 
 void FileDescriptor::reset(int newFd) noexcept {
-    close();
+    (void)close(); // as documented: the old descriptor's close error is not wanted here
     fd = newFd < 0 ? -1 : newFd;
 }
 

@@ -1,7 +1,8 @@
 #include <trefoilknots/files/FileResult.h>
 
+#include "SystemErrorText.h"
+
 #include <cerrno>
-#include <system_error>
 
 namespace trefoil {
 
@@ -16,8 +17,13 @@ std::string FileResult::errorText() const {
         // strerror's "Resource temporarily unavailable" tells a user nothing here.
         return "The FIFO or device did not take the bytes at once";
     }
-    // The generic category's message is strerror's text, without strerror's shared buffer.
-    return std::generic_category().message(errorNumber);
+    if (failedStep == Step::DeviceName) {
+        return "Windows reserves this name for a device";
+    }
+    if (failedStep == Step::NameEnd) {
+        return "Windows does not keep a dot or space at the end of a name";
+    }
+    return systemErrorText(errorNumber);
 }
 
 const char* FileResult::stepName(Step step) {
@@ -26,6 +32,10 @@ const char* FileResult::stepName(Step step) {
         return "none";
     case Step::Arguments:
         return "check the arguments";
+    case Step::DeviceName:
+        return "check the name";
+    case Step::NameEnd:
+        return "check the name's end";
     case Step::FollowLinks:
         return "follow links";
     case Step::OpenFolder:

@@ -222,29 +222,37 @@ void Png::init() {
     data.reset();
     errorMessage = NO_ERROR_TEXT;
     fileError.clear();
+    error = Error::None;
+    codecError = 0;
+    fileResult = FileResult();
+}
+
+bool Png::fail(Error what, std::string text) {
+    error = what;
+    errorMessage = std::move(text);
+    return false;
 }
 
 bool Png::failDecode(unsigned code) {
-    errorMessage = "Failed to decode PNG file [code:" + std::to_string(code) + "].";
-    return false;
+    codecError = code;
+    return fail(Error::Decode, "Failed to decode PNG file [code:" + std::to_string(code) + "].");
 }
 
 bool Png::read(const char* fileName) {
     init();
     if (!fileName) {
-        errorMessage = "File name is not defined (NULL pointer).";
-        return false;
+        return fail(Error::NoFileName, "File name is not defined (NULL pointer).");
     }
     const RegularFileReader::Contents file = RegularFileReader::read(fileName, MAX_FILE_BYTES);
     fileError = file.result.errorText();
+    fileResult = file.result;
     if (file.result.step() == FileResult::Step::TooLarge) {
         // The file exists and could be opened; it is refused as an image, so the decode text
         // (with our own code) tells the user more than the open failure would.
         return failDecode(ERROR_FILE_TOO_LARGE);
     }
     if (!file.result || file.size == 0) {
-        errorMessage = "Failed to open the PNG file to read.";
-        return false;
+        return fail(Error::OpenFailed, "Failed to open the PNG file to read.");
     }
     return decode(file.bytes.get(), file.size);
 }
@@ -265,13 +273,13 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
     // The header alone is enough to refuse it.
     unsigned w = 0;
     unsigned h = 0;
-    unsigned error = lodepng_inspect(&w, &h, &state, bytes, size);
-    if (!error && exceedsTheLimit(w, h)) {
-        error = ERROR_IMAGE_TOO_LARGE;
+    unsigned failure = lodepng_inspect(&w, &h, &state, bytes, size);
+    if (!failure && exceedsTheLimit(w, h)) {
+        failure = ERROR_IMAGE_TOO_LARGE;
     }
     bool widen = false;
     unsigned char* pixels = nullptr;
-    if (!error) {
+    if (!failure) {
         const LodePNGColorMode& stored = state.info_png.color;
         // 8-bit RGBA comes out as stored. 8-bit RGB only lacks its alpha, which one pass adds
         // far faster than the codec's general conversion. Every other form is the codec's work.
@@ -283,14 +291,14 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
             0};
         state.decoder.zlibsettings.custom_zlib = inflateZlib;
         state.decoder.zlibsettings.custom_context = &context;
-        error = lodepng_decode(&pixels, &w, &h, &state, bytes, size);
-        if (error == CODEC_HOOK_FAILED && context.error != 0) {
-            error = context.error;
+        failure = lodepng_decode(&pixels, &w, &h, &state, bytes, size);
+        if (failure == CODEC_HOOK_FAILED && context.error != 0) {
+            failure = context.error;
         }
     }
     Pixels decoded(pixels);
     const std::size_t pixelCount = std::size_t{w} * h;
-    if (!error && widen) {
+    if (!failure && widen) {
         // Growing the codec's buffer rather than taking a new one: a large block grows by
         // remapping its pages, so only the added quarter is memory new to the process, and
         // the RGB pixels need no second pass through the cache.
@@ -300,12 +308,12 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
             decoded.reset(grown);
             widenRgbInPlace(grown, pixelCount, state.info_png.color);
         } else {
-            error = CODEC_OUT_OF_MEMORY;
+            failure = CODEC_OUT_OF_MEMORY;
         }
     }
     lodepng_state_cleanup(&state);
-    if (error) {
-        return failDecode(error);
+    if (failure) {
+        return failDecode(failure);
     }
     // The codec's buffer (or the widened one) becomes our storage: no copy.
     data = std::move(decoded);
@@ -318,27 +326,66 @@ bool Png::decode(const unsigned char* bytes, std::size_t size) {
 
 bool Png::save(const char* fileName, int width, int height, int channelCount,
                const unsigned char* pixels) {
+    if (!fileName) {
+        errorMessage = NO_ERROR_TEXT;
+        fileError.clear();
+        fileResult = FileResult();
+        codecError = 0;
+        return fail(Error::NoFileNameOrPixels, "File name is not specified (NULL pointer).");
+    }
+    unsigned char* encoded = nullptr;
+    std::size_t encodedSize = 0;
+    const bool made = encodePixels(width, height, channelCount, pixels, encoded, encodedSize);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owner(encoded, &std::free);
+    if (!made) {
+        return false;
+    }
+    const FileResult written = SafeFileWriter::write(fileName, encoded, encodedSize);
+    if (!written) {
+        fileError = written.errorText();
+        fileResult = written;
+        return fail(Error::WriteFailed, "Failed to write the PNG file.");
+    }
+    return true;
+}
+
+bool Png::encode(int width, int height, int channelCount, const unsigned char* pixels,
+                 std::vector<unsigned char>& bytes) {
+    bytes.clear();
+    unsigned char* encoded = nullptr;
+    std::size_t encodedSize = 0;
+    const bool made = encodePixels(width, height, channelCount, pixels, encoded, encodedSize);
+    const std::unique_ptr<unsigned char, decltype(&std::free)> owner(encoded, &std::free);
+    if (made) {
+        bytes.assign(encoded, encoded + encodedSize);
+    }
+    return made;
+}
+
+// What save and encode share: the checks, and the bytes in the codec's own buffer (freed by
+// the caller, also on failure).
+bool Png::encodePixels(int width, int height, int channelCount, const unsigned char* pixels,
+                       unsigned char*& encoded, std::size_t& encodedSize) {
     errorMessage = NO_ERROR_TEXT;
     fileError.clear();
-    if (!fileName || !pixels) {
-        errorMessage = "File name is not specified (NULL pointer).";
-        return false;
+    error = Error::None;
+    codecError = 0;
+    fileResult = FileResult();
+    if (!pixels) {
+        return fail(Error::NoFileNameOrPixels, "File name is not specified (NULL pointer).");
     }
     // A negative size would turn into a huge unsigned one and read far past the pixels.
     if (width <= 0 || height <= 0) {
-        errorMessage = "Zero width or height.";
-        return false;
+        return fail(Error::ZeroSize, "Zero width or height.");
     }
     if (channelCount != 4) {
-        errorMessage = "Png::save() currently supports 32-bit RGBA data.";
-        return false;
+        return fail(Error::NotRgba, "Png::save() currently supports 32-bit RGBA data.");
     }
     // What save writes, read must take back; and the encoder would only spend time and memory
     // on an image that read refuses.
     if (exceedsTheLimit(std::uint64_t(width), std::uint64_t(height))) {
-        errorMessage = "Image too large: its RGBA pixels would take more than " +
-                       std::to_string(MAX_DECODED_BYTES >> 20) + " MiB.";
-        return false;
+        return fail(Error::ImageTooLarge, "Image too large: its RGBA pixels would take more than " +
+                                              std::to_string(MAX_DECODED_BYTES >> 20) + " MiB.");
     }
 
     LodePNGState state;
@@ -346,21 +393,13 @@ bool Png::save(const char* fileName, int width, int height, int channelCount,
     state.info_raw.colortype = LCT_RGBA;
     state.info_raw.bitdepth = 8;
     state.encoder.zlibsettings.windowsize = 2048;
-    unsigned char* encoded = nullptr;
-    std::size_t encodedSize = 0;
-    const unsigned error =
+    const unsigned failure =
         lodepng_encode(&encoded, &encodedSize, pixels, unsigned(width), unsigned(height), &state);
     lodepng_state_cleanup(&state);
-    const std::unique_ptr<unsigned char, decltype(&std::free)> owner(encoded, &std::free);
-    if (error) {
-        errorMessage = "Failed to encode PNG data [code:" + std::to_string(error) + "].";
-        return false;
-    }
-    const FileResult written = SafeFileWriter::write(fileName, encoded, encodedSize);
-    if (!written) {
-        errorMessage = "Failed to write the PNG file.";
-        fileError = written.errorText();
-        return false;
+    if (failure) {
+        codecError = failure;
+        return fail(Error::Encode,
+                    "Failed to encode PNG data [code:" + std::to_string(failure) + "].");
     }
     return true;
 }

@@ -1,12 +1,11 @@
 #include <trefoilknots/meshwriters/GlbEncoder.h>
 
-#include <trefoilknots/meshwriters/LittleEndianBytes.h>
+#include "FormatStreams.h"
 
 #include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <stdexcept>
 
 namespace trefoil {
 
@@ -39,14 +38,6 @@ std::string list(const std::array<float, 3>& values) {
     return text;
 }
 
-// Names go into the JSON between quotes: keep them to characters that need no escaping.
-std::string plainName(const std::string& name) {
-    std::string plain;
-    for (char c : name)
-        plain += (c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20) ? '_' : c;
-    return plain;
-}
-
 std::uint64_t paddedTo4(std::uint64_t size) {
     return (size + 3) / 4 * 4;
 }
@@ -54,25 +45,23 @@ std::uint64_t paddedTo4(std::uint64_t size) {
 } // namespace
 
 std::uint64_t GlbEncoder::fileSize(std::uint64_t jsonBytes, std::uint64_t vertexCount,
-                                   std::uint64_t indexCount) {
+                                   std::uint64_t indexCount, bool normals, bool texCoords) {
     // The header, then each chunk's length and type words before its padded contents.
-    const std::uint64_t binBytes = 32 * vertexCount + 4 * indexCount;
+    const std::uint64_t vertexBytes = 12 + (normals ? 12 : 0) + (texCoords ? 8 : 0);
+    const std::uint64_t binBytes = vertexBytes * vertexCount + 4 * indexCount;
     return 12 + 8 + paddedTo4(jsonBytes) + 8 + paddedTo4(binBytes);
 }
 
-std::vector<unsigned char> GlbEncoder::encode(const MeshView& mesh, const std::string& name) {
+namespace formats {
+
+std::string glbJson(const MeshView& mesh, const MeshWriteOptions& options) {
     const unsigned int n = mesh.vertexCount;
-    const std::size_t positionBytes = std::size_t{12} * n, normalBytes = positionBytes;
-    const std::size_t texCoordBytes = std::size_t{8} * n;
+    const std::size_t positionBytes = std::size_t{12} * n;
+    const std::size_t normalBytes = mesh.normals ? positionBytes : 0;
+    const std::size_t texCoordBytes = mesh.texCoords ? std::size_t{8} * n : 0;
     const std::size_t indexBytes = std::size_t{4} * mesh.indexCount;
     const std::size_t binBytes = positionBytes + normalBytes + texCoordBytes + indexBytes;
     const MeshView::Box box = mesh.bounds();
-    // JSON has no words for NaN or infinity, and the bounds must hold every position: one that
-    // is not finite would make the file unreadable or its bounds false. Each position is
-    // looked at, as a NaN never enters a minimum or maximum.
-    for (std::size_t i = 0; i < std::size_t{3} * n; ++i)
-        if (!std::isfinite(mesh.positions[i]))
-            throw std::invalid_argument("a GLB file needs finite positions for its bounds");
 
     auto view = [](std::size_t offset, std::size_t length, int target) {
         return "{\"buffer\":0,\"byteOffset\":" + std::to_string(offset) +
@@ -84,67 +73,88 @@ std::vector<unsigned char> GlbEncoder::encode(const MeshView& mesh, const std::s
                ",\"componentType\":" + std::to_string(component) +
                ",\"count\":" + std::to_string(count) + ",\"type\":\"" + type + "\"";
     };
-    const std::string json =
-        "{\"asset\":{\"version\":\"2.0\",\"generator\":\"meshgen\"},"
-        "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
-        "\"nodes\":[{\"mesh\":0,\"name\":\"" +
-        plainName(name) +
-        "\"}],"
-        "\"meshes\":[{\"name\":\"" +
-        plainName(name) +
-        "\",\"primitives\":[{"
-        "\"attributes\":{\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2},"
-        "\"indices\":3,\"material\":0,\"mode\":4}]}],"
-        "\"materials\":[{\"name\":\"plain\",\"pbrMetallicRoughness\":{"
-        "\"baseColorFactor\":[0.8,0.8,0.8,1],\"metallicFactor\":0,\"roughnessFactor\":0.5}}],"
-        "\"accessors\":[" +
-        accessor(0, FLOAT_COMPONENT, n, "VEC3") + ",\"min\":" + list(box.low) +
-        ",\"max\":" + list(box.high) + "}," + accessor(1, FLOAT_COMPONENT, n, "VEC3") + "}," +
-        accessor(2, FLOAT_COMPONENT, n, "VEC2") + "}," +
-        accessor(3, UNSIGNED_INT_COMPONENT, mesh.indexCount, "SCALAR") +
-        "}],"
-        "\"bufferViews\":[" +
-        view(0, positionBytes, ARRAY_BUFFER) + "," +
-        view(positionBytes, normalBytes, ARRAY_BUFFER) + "," +
-        view(positionBytes + normalBytes, texCoordBytes, ARRAY_BUFFER) + "," +
-        view(positionBytes + normalBytes + texCoordBytes, indexBytes, ELEMENT_ARRAY_BUFFER) +
-        "],\"buffers\":[{\"byteLength\":" + std::to_string(binBytes) + "}]}";
+    // One accessor and one buffer view per list the mesh has, numbered in the BIN chunk's order.
+    std::string attributes = "\"POSITION\":0";
+    std::string accessors = accessor(0, FLOAT_COMPONENT, n, "VEC3") + ",\"min\":" + list(box.low) +
+                            ",\"max\":" + list(box.high) + "}";
+    std::string views = view(0, positionBytes, ARRAY_BUFFER);
+    int next = 1;
+    std::size_t offset = positionBytes;
+    if (mesh.normals) {
+        attributes += ",\"NORMAL\":";
+        attributes += std::to_string(next);
+        accessors += ',';
+        accessors += accessor(next, FLOAT_COMPONENT, n, "VEC3") + "}";
+        views += ',';
+        views += view(offset, normalBytes, ARRAY_BUFFER);
+        offset += normalBytes;
+        ++next;
+    }
+    if (mesh.texCoords) {
+        attributes += ",\"TEXCOORD_0\":";
+        attributes += std::to_string(next);
+        accessors += ',';
+        accessors += accessor(next, FLOAT_COMPONENT, n, "VEC2") + "}";
+        views += ',';
+        views += view(offset, texCoordBytes, ARRAY_BUFFER);
+        offset += texCoordBytes;
+        ++next;
+    }
+    accessors += ',';
+    accessors += accessor(next, UNSIGNED_INT_COMPONENT, mesh.indexCount, "SCALAR") + "}";
+    views += ',';
+    views += view(offset, indexBytes, ELEMENT_ARRAY_BUFFER);
 
-    // Every length below is written in 32 bits: refuse before they could wrap.
-    const std::uint64_t total = fileSize(json.size(), n, mesh.indexCount);
-    if (total > MOST_BYTES)
-        throw std::length_error("a GLB file holds at most " + std::to_string(MOST_BYTES) +
-                                " bytes, and this mesh needs " + std::to_string(total));
+    const std::string generator = plainText(options.generator);
+    const std::string name = plainText(options.name);
+    return "{\"asset\":{\"version\":\"2.0\"" +
+           (generator.empty() ? std::string() : ",\"generator\":\"" + generator + "\"") +
+           "},"
+           "\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+           "\"nodes\":[{\"mesh\":0,\"name\":\"" +
+           name +
+           "\"}],"
+           "\"meshes\":[{\"name\":\"" +
+           name + "\",\"primitives\":[{\"attributes\":{" + attributes +
+           "},\"indices\":" + std::to_string(next) +
+           ",\"material\":0,\"mode\":4}]}],"
+           "\"materials\":[{\"name\":\"plain\",\"pbrMetallicRoughness\":{"
+           "\"baseColorFactor\":[0.8,0.8,0.8,1],\"metallicFactor\":0,\"roughnessFactor\":0.5}}],"
+           "\"accessors\":[" +
+           accessors + "],\"bufferViews\":[" + views +
+           "],\"buffers\":[{\"byteLength\":" + std::to_string(binBytes) + "}]}";
+}
 
-    LittleEndianBytes out;
-    out.reserve(total);
+void glb(const MeshView& mesh, const std::string& json, LittleEndianBytes& out) {
+    const std::uint64_t total =
+        GlbEncoder::fileSize(json.size(), mesh.vertexCount, mesh.indexCount,
+                             mesh.normals != nullptr, mesh.texCoords != nullptr);
+    const std::uint64_t jsonChunk = paddedTo4(json.size());
     out.putU32(GLB_MAGIC);
     out.putU32(2);
-    out.putU32(0); // total length, patched below
+    out.putU32(static_cast<std::uint32_t>(total));
 
-    const std::size_t jsonStart = out.size();
-    out.putU32(0);
+    out.putU32(static_cast<std::uint32_t>(jsonChunk));
     out.putU32(JSON_CHUNK);
     out.putText(json);
     out.padTo(4, ' ');
-    out.patchU32(jsonStart, static_cast<std::uint32_t>(out.size() - jsonStart - 8));
 
-    const std::size_t binStart = out.size();
-    out.putU32(0);
+    out.putU32(static_cast<std::uint32_t>(total - out.count() - 8));
     out.putU32(BIN_CHUNK);
-    for (unsigned int i = 0; i < 3 * n; ++i)
+    const std::size_t n = mesh.vertexCount;
+    for (std::size_t i = 0; i < 3 * n && !out.failed(); ++i)
         out.putF32(mesh.positions[i]);
-    for (unsigned int i = 0; i < 3 * n; ++i)
-        out.putF32(mesh.normals[i]);
-    for (unsigned int i = 0; i < 2 * n; ++i)
-        out.putF32(mesh.texCoords[i]);
-    for (unsigned int i = 0; i < mesh.indexCount; ++i)
+    if (mesh.normals)
+        for (std::size_t i = 0; i < 3 * n && !out.failed(); ++i)
+            out.putF32(mesh.normals[i]);
+    if (mesh.texCoords)
+        for (std::size_t i = 0; i < 2 * n && !out.failed(); ++i)
+            out.putF32(mesh.texCoords[i]);
+    for (std::size_t i = 0; i < mesh.indexCount && !out.failed(); ++i)
         out.putU32(mesh.indices[i]);
     out.padTo(4, 0);
-    out.patchU32(binStart, static_cast<std::uint32_t>(out.size() - binStart - 8));
-
-    out.patchU32(8, static_cast<std::uint32_t>(out.size()));
-    return out.take();
 }
+
+} // namespace formats
 
 } // namespace trefoil

@@ -1,53 +1,79 @@
 #include <trefoilknots/meshwriters/ObjEncoder.h>
 
-#include <charconv>
-#include <string>
-#include <string_view>
+#include "FormatStreams.h"
+#include "ParallelBlocks.h"
 
-namespace trefoil {
+#include <charconv>
+#include <cstring>
+#include <string>
+
+namespace trefoil::formats {
 
 namespace {
 
-// The text goes straight into the bytes returned: building a string first and copying it
-// would hold the largest of the formats twice at the peak.
-void append(std::vector<unsigned char>& text, std::string_view piece) {
-    text.insert(text.end(), piece.begin(), piece.end());
+void putFloats(LittleEndianBytes& out, const char* tag, const float* values, int count) {
+    out.putText(tag);
+    for (int i = 0; i < count; ++i) {
+        // The shortest form that reads back to the same float needs at most 16 characters.
+        constexpr std::size_t ROOM = 32;
+        char* number = reinterpret_cast<char*>(out.room(ROOM));
+        number[0] = ' ';
+        const char* end = std::to_chars(number + 1, number + ROOM, values[i]).ptr;
+        out.unput(ROOM - static_cast<std::size_t>(end - number));
+    }
+    out.putU8('\n');
 }
 
-void appendFloats(std::vector<unsigned char>& text, const char* tag, const float* values,
-                  int count) {
-    append(text, tag);
-    for (int i = 0; i < count; ++i) {
-        char number[32];
-        number[0] = ' ';
-        const auto end = std::to_chars(number + 1, number + sizeof number, values[i]).ptr;
-        append(text, {number, static_cast<std::size_t>(end - number)});
+// " n", " n/n", " n//n" or " n/n/n": the vertex's 1-based number for each list the file has.
+void putCorner(LittleEndianBytes& out, unsigned int index, bool texCoords, bool normals) {
+    constexpr std::size_t ROOM = 40;
+    char* text = reinterpret_cast<char*>(out.room(ROOM));
+    char* at = text;
+    *at++ = ' ';
+    char* const number = at;
+    at = std::to_chars(at, text + ROOM, index + 1ull).ptr;
+    const std::size_t digits = static_cast<std::size_t>(at - number);
+    if (texCoords || normals) {
+        *at++ = '/';
+        if (texCoords) {
+            std::memcpy(at, number, digits);
+            at += digits;
+        }
     }
-    text.push_back('\n');
+    if (normals) {
+        *at++ = '/';
+        std::memcpy(at, number, digits);
+        at += digits;
+    }
+    out.unput(ROOM - static_cast<std::size_t>(at - text));
 }
 
 } // namespace
 
-std::vector<unsigned char> ObjEncoder::encode(const MeshView& mesh) {
-    std::vector<unsigned char> text;
-    text.reserve(64 + mesh.vertexCount * std::size_t{110} + mesh.triangleCount() * std::size_t{60});
-    append(text, "# meshgen: " + std::to_string(mesh.vertexCount) + " vertices, " +
-                     std::to_string(mesh.triangleCount()) + " triangles\n");
-    for (unsigned int i = 0; i < mesh.vertexCount; ++i)
-        appendFloats(text, "v", mesh.positions + 3 * i, 3);
-    for (unsigned int i = 0; i < mesh.vertexCount; ++i)
-        appendFloats(text, "vt", mesh.texCoords + 2 * i, 2);
-    for (unsigned int i = 0; i < mesh.vertexCount; ++i)
-        appendFloats(text, "vn", mesh.normals + 3 * i, 3);
-    for (unsigned int t = 0; t < mesh.triangleCount(); ++t) {
-        text.push_back('f');
-        for (int corner = 0; corner < 3; ++corner) {
-            const std::string number = std::to_string(mesh.indices[3 * t + corner] + 1ull);
-            append(text, ' ' + number + '/' + number + '/' + number);
-        }
-        text.push_back('\n');
-    }
-    return text;
+void obj(const MeshView& mesh, const MeshWriteOptions& options, LittleEndianBytes& out) {
+    const std::string counts = std::to_string(mesh.vertexCount) + " vertices, " +
+                               std::to_string(mesh.triangleCount()) + " triangles\n";
+    const std::string generator = plainText(options.generator);
+    out.putText(generator.empty() ? "# " + counts : "# " + generator + ": " + counts);
+    const unsigned int threads = options.threads;
+    putInBlocks(out, mesh.vertexCount, threads, [&](std::size_t i, LittleEndianBytes& to) {
+        putFloats(to, "v", mesh.positions + 3 * i, 3);
+    });
+    if (mesh.texCoords)
+        putInBlocks(out, mesh.vertexCount, threads, [&](std::size_t i, LittleEndianBytes& to) {
+            putFloats(to, "vt", mesh.texCoords + 2 * i, 2);
+        });
+    if (mesh.normals)
+        putInBlocks(out, mesh.vertexCount, threads, [&](std::size_t i, LittleEndianBytes& to) {
+            putFloats(to, "vn", mesh.normals + 3 * i, 3);
+        });
+    const bool texCoords = mesh.texCoords != nullptr, normals = mesh.normals != nullptr;
+    putInBlocks(out, mesh.triangleCount(), threads, [&](std::size_t t, LittleEndianBytes& to) {
+        to.putU8('f');
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            putCorner(to, mesh.indices[3 * t + corner], texCoords, normals);
+        to.putU8('\n');
+    });
 }
 
-} // namespace trefoil
+} // namespace trefoil::formats

@@ -1,50 +1,62 @@
 #include <trefoilknots/meshwriters/SeamWelder.h>
 
+#include <algorithm>
 #include <cstddef>
-#include <limits>
 
 namespace trefoil {
 
-std::vector<unsigned int> SeamWelder::representatives(const MeshView& mesh) {
-    std::vector<unsigned int> result(mesh.vertexCount);
-    for (unsigned int i = 0; i < mesh.vertexCount; ++i)
-        result[i] = i;
+namespace {
 
-    using Layout = MeshView::SeamGrid::Layout;
+using Layout = MeshView::SeamGrid::Layout;
+
+bool gridMatches(const MeshView& mesh) {
     const MeshView::SeamGrid& grid = mesh.seams;
     const std::size_t rows = grid.rows, columns = grid.columns;
     const std::size_t expected = grid.layout == Layout::Shared    ? (rows + 1) * (columns + 1)
                                  : grid.layout == Layout::PerQuad ? 4 * rows * columns
                                                                   : 0;
-    if (rows == 0 || columns == 0 || expected != mesh.vertexCount)
-        return result;
+    return rows != 0 && columns != 0 && expected == mesh.vertexCount;
+}
 
-    // The first vertex met at each distinct grid point; vertices run in increasing order, so it
-    // is the lowest-numbered one.
-    constexpr unsigned int NONE = std::numeric_limits<unsigned int>::max();
-    std::vector<unsigned int> first(rows * columns, NONE);
-    auto weld = [&](unsigned int vertex, std::size_t r, std::size_t c) {
-        unsigned int& owner = first[(r % rows) * columns + c % columns];
-        if (owner == NONE)
-            owner = vertex;
-        result[vertex] = owner;
-    };
+} // namespace
+
+unsigned int SeamWelder::representative(const MeshView& mesh, unsigned int vertex) {
+    if (!gridMatches(mesh))
+        return vertex;
+    const MeshView::SeamGrid& grid = mesh.seams;
+    const std::size_t rows = grid.rows, columns = grid.columns;
     if (grid.layout == Layout::Shared) {
-        for (std::size_t r = 0; r <= rows; ++r)
-            for (std::size_t c = 0; c <= columns; ++c)
-                weld(static_cast<unsigned int>(r * (columns + 1) + c), r, c);
-        return result;
+        // Rows run first, so the copy in row r mod rows and column c mod columns comes first.
+        const std::size_t r = vertex / (columns + 1), c = vertex % (columns + 1);
+        return static_cast<unsigned int>((r % rows) * (columns + 1) + c % columns);
     }
-    // The second and third corners of each quad, as (row, column) steps.
-    const std::size_t secondRow = grid.rowSecond ? 1 : 0, thirdRow = 1 - secondRow;
-    for (std::size_t r = 0; r < rows; ++r)
-        for (std::size_t c = 0; c < columns; ++c) {
-            const auto base = static_cast<unsigned int>(4 * (r * columns + c));
-            weld(base, r, c);
-            weld(base + 1, r + secondRow, c + 1 - secondRow);
-            weld(base + 2, r + thirdRow, c + 1 - thirdRow);
-            weld(base + 3, r + 1, c + 1);
-        }
+    // The vertex's grid point, brought into the grid; then the four corners that can lie on it,
+    // one in each quad around it, and the lowest-numbered of them. Steps wrap by a comparison,
+    // not a division: the STL writer asks this for every corner.
+    const std::size_t quad = vertex / 4, corner = vertex % 4;
+    const std::size_t secondRow = grid.rowSecond ? 1 : 0;
+    // (row, column) steps of corners 0 to 3, as MeshView documents them.
+    const std::size_t stepRow[4] = {0, secondRow, 1 - secondRow, 1};
+    const std::size_t stepColumn[4] = {0, 1 - secondRow, secondRow, 1};
+    const std::size_t quadRow = quad / columns, quadColumn = quad - quadRow * columns;
+    std::size_t pointRow = quadRow + stepRow[corner];
+    std::size_t pointColumn = quadColumn + stepColumn[corner];
+    pointRow -= pointRow == rows ? rows : 0;
+    pointColumn -= pointColumn == columns ? columns : 0;
+    std::size_t lowest = vertex;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::size_t r = pointRow >= stepRow[k] ? pointRow - stepRow[k] : rows - 1;
+        const std::size_t c =
+            pointColumn >= stepColumn[k] ? pointColumn - stepColumn[k] : columns - 1;
+        lowest = std::min(lowest, 4 * (r * columns + c) + k);
+    }
+    return static_cast<unsigned int>(lowest);
+}
+
+std::vector<unsigned int> SeamWelder::representatives(const MeshView& mesh) {
+    std::vector<unsigned int> result(mesh.vertexCount);
+    for (unsigned int i = 0; i < mesh.vertexCount; ++i)
+        result[i] = representative(mesh, i);
     return result;
 }
 

@@ -107,8 +107,12 @@ TEST(MeshFileExportTest, WritesTheCurrentMeshThroughItsEncoder) {
             EXPECT_EQ(said, "Wrote " + std::to_string(m.view.triangleCount()) + " triangles to " +
                                 path + " (" + std::to_string(TestFolder::readFile(path).size()) +
                                 " bytes)");
-            EXPECT_EQ(TestFolder::readFile(path),
-                      encode(format, m.view, exportedMeshName(m.which)));
+            MeshWriteOptions options;
+            options.generator = "meshgen";
+            options.name = exportedMeshName(m.which);
+            std::vector<unsigned char> expected;
+            ASSERT_TRUE(encodeMesh(format, m.view, options, expected).ok());
+            EXPECT_EQ(TestFolder::readFile(path), expected);
         }
     }
     EXPECT_EQ(TestFolder::entries(folder.path()).size(), 12u);

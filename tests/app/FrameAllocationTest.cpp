@@ -31,7 +31,7 @@ TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
 TEST_F(FrameAllocationTest, SteadyFramesWithEveryTubeViewAllocateNothing) {
     for (const bool surface : {true, false}) {
         SCOPED_TRACE(surface);
-        appState.views = {surface, true, true, true, true, true};
+        appState.views = {surface, true, true, true, true, true, true, 0};
         AppliedChanges changes;
         changes.views = true;
         uploadChanges(changes);
@@ -45,6 +45,38 @@ TEST_F(FrameAllocationTest, SteadyFramesWithEveryTubeViewAllocateNothing) {
         EXPECT_EQ(allocation_counter::stop(), 0);
     }
     appState.views = {};
+}
+
+// Every lighting switch, shading view, texture sampling and camera choice, with the light's
+// marker: once the lesson program and the sampler exist, a steady frame allocates nothing.
+TEST_F(FrameAllocationTest, SteadyFramesWithEveryLightingChoiceAllocateNothing) {
+    appState.views = {true, true, true, true, true, true, true, 1};
+    AppliedChanges changes;
+    changes.views = true;
+    uploadChanges(changes);
+    appState.showLightMarker = true;
+    appState.lighting.highlight = 1;
+    appState.lighting.perVertex = true;
+    appState.lighting.specularFacingOnly = true;
+    appState.texture = {0, 1, 2, false};
+    appState.camera = {60, 0.5f, 50, true, false, false, false};
+    for (int view = 0; view < SHADING_VIEW_CHOICES; ++view) {
+        SCOPED_TRACE(view);
+        appState.lighting.shadingView = view;
+        for (int i = 0; i < 3; ++i) {
+            drawFrame();
+        }
+        allocation_counter::start();
+        for (int i = 0; i < 20; ++i) {
+            drawFrame();
+        }
+        EXPECT_EQ(allocation_counter::stop(), 0);
+    }
+    appState.views = {};
+    appState.lighting = LIGHTING_START;
+    appState.texture = TEXTURE_START;
+    appState.camera = CAMERA_START;
+    appState.showLightMarker = false;
 }
 
 TEST_F(FrameAllocationTest, CounterSeesAllocations) {

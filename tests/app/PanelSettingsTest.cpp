@@ -391,3 +391,173 @@ TEST(PanelSettingsTest, TypedValuesKeepTheMeshesAndTheSceneFinite) {
 }
 
 } // namespace
+
+namespace {
+
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float INF = std::numeric_limits<float>::infinity();
+
+// The lighting, texture and camera values reach the state as given when they are in range, and
+// each refused value leaves the state's own, the rest of the edit taken.
+TEST(PanelSettingsTest, LightingTextureAndCameraAreTakenWithinTheirRanges) {
+    struct Edit {
+        const char* what;
+        std::function<void(PanelSettings&)> edit;
+        std::function<void(AppState&)> want; // applied to the starting state: what must result
+    };
+    const Edit edits[] = {
+        {"point light",
+         [](PanelSettings& s) {
+             s.lighting.light.position = {1, 2, 3, 1};
+         },
+         [](AppState& a) {
+             a.lighting.light.position = {1, 2, 3, 1};
+         }},
+        {"w neither 0 nor 1", [](PanelSettings& s) { s.lighting.light.position[3] = 0.5f; },
+         [](AppState&) {}},
+        {"no direction",
+         [](PanelSettings& s) {
+             s.lighting.light.position = {0, 0, 0, 0};
+         },
+         [](AppState&) {}},
+        {"infinite position", [](PanelSettings& s) { s.lighting.light.position[0] = INF; },
+         [](AppState&) {}},
+        {"colour clamped",
+         [](PanelSettings& s) {
+             s.lighting.light.ambient = {2, -1, 0.5f, 1};
+         },
+         [](AppState& a) {
+             a.lighting.light.ambient = {1, 0, 0.5f, 1};
+         }},
+        {"NaN component kept",
+         [](PanelSettings& s) {
+             s.lighting.material(Place::Left).diffuse = {NaN, 0.2f, 0.3f, 1};
+         },
+         [](AppState& a) {
+             a.lighting.material(Place::Left).diffuse = {0.7f, 0.2f, 0.3f, 1};
+         }},
+        {"torus opacity",
+         [](PanelSettings& s) { s.lighting.material(Place::Torus).diffuse[3] = 0.9f; },
+         [](AppState& a) { a.lighting.material(Place::Torus).diffuse[3] = 0.9f; }},
+        {"shininess", [](PanelSettings& s) { s.lighting.material(Place::Right).shininess = 64; },
+         [](AppState& a) { a.lighting.material(Place::Right).shininess = 64; }},
+        {"negative shininess",
+         [](PanelSettings& s) { s.lighting.material(Place::Right).shininess = -1; },
+         [](AppState&) {}},
+        {"switches",
+         [](PanelSettings& s) {
+             s.lighting.ambientTerm = false;
+             s.lighting.highlight = 1;
+             s.lighting.perVertex = true;
+             s.lighting.shadingView = SHADING_VIEW_CHOICES - 1;
+         },
+         [](AppState& a) {
+             a.lighting.ambientTerm = false;
+             a.lighting.highlight = 1;
+             a.lighting.perVertex = true;
+             a.lighting.shadingView = SHADING_VIEW_CHOICES - 1;
+         }},
+        {"views out of range",
+         [](PanelSettings& s) {
+             s.lighting.highlight = 2;
+             s.lighting.shadingView = SHADING_VIEW_CHOICES;
+         },
+         [](AppState&) {}},
+        {"texture",
+         [](PanelSettings& s) {
+             s.texture = {0, 2, 3, true};
+         },
+         [](AppState& a) {
+             a.texture = {0, 2, 3, true};
+         }},
+        {"texture refused",
+         [](PanelSettings& s) {
+             s.texture = {3, -1, 0, false};
+         },
+         [](AppState&) {}},
+        {"camera", [](PanelSettings& s) { s.camera = {60, 1, 50, true, false, false, false}; },
+         [](AppState& a) { a.camera = {60, 1, 50, true, false, false, false}; }},
+        {"near beyond far", [](PanelSettings& s) { s.camera.nearPlane = 200; }, [](AppState&) {}},
+        {"near zero, fov kept apart",
+         [](PanelSettings& s) {
+             s.camera.nearPlane = 0;
+             s.camera.fovY = 90;
+         },
+         [](AppState& a) { a.camera.fovY = 90; }},
+        {"fov 180", [](PanelSettings& s) { s.camera.fovY = 180; }, [](AppState&) {}},
+        {"far infinite", [](PanelSettings& s) { s.camera.farPlane = INF; }, [](AppState&) {}},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.what);
+        Scene scene;
+        PanelSettings s = scene.capture();
+        e.edit(s);
+        const AppliedChanges changes = scene.apply(s);
+        AppState want;
+        e.want(want);
+        EXPECT_EQ(scene.state.lighting, want.lighting);
+        EXPECT_EQ(scene.state.texture, want.texture);
+        EXPECT_EQ(scene.state.camera, want.camera);
+        EXPECT_EQ(changes.camera, !(want.camera == AppState().camera));
+        EXPECT_FALSE(changes.flatKnot || changes.smoothKnot || changes.torus);
+    }
+}
+
+// The light marker follows the Light tab, and the captured values are the state's.
+TEST(PanelSettingsTest, CaptureAndMarker) {
+    Scene scene;
+    scene.state.lighting.specularTerm = false;
+    scene.state.texture.wrap = 1;
+    scene.state.camera.fovY = 33;
+    PanelSettings s = scene.capture();
+    EXPECT_FALSE(s.lighting.specularTerm);
+    EXPECT_EQ(s.texture.wrap, 1);
+    EXPECT_EQ(s.camera.fovY, 33);
+    s.lightTabOpen = true;
+    scene.apply(s);
+    EXPECT_TRUE(scene.state.showLightMarker);
+    s.lightTabOpen = false;
+    scene.apply(s);
+    EXPECT_FALSE(scene.state.showLightMarker);
+}
+
+// Each new tab's reset returns its own values and leaves the others.
+TEST(PanelSettingsTest, LightingResetsKeepToTheirTab) {
+    PanelSettings moved;
+    moved.lighting.light.diffuse = {1, 0, 0, 1};
+    moved.lighting.diffuseTerm = false;
+    moved.lighting.material(Place::Torus).diffuse[3] = 1;
+    moved.lighting.shadingView = 3;
+    moved.texture.filter = 0;
+    moved.camera.orthographic = true;
+
+    PanelSettings light = moved;
+    light.resetLight();
+    EXPECT_EQ(light.lighting.light, LIGHT_START);
+    EXPECT_TRUE(light.lighting.diffuseTerm);
+    EXPECT_EQ(light.lighting.materials, moved.lighting.materials);
+    EXPECT_EQ(light.lighting.shadingView, 3);
+
+    PanelSettings materials = moved;
+    materials.resetMaterials();
+    EXPECT_EQ(materials.lighting.materials, LIGHTING_START.materials);
+    EXPECT_EQ(materials.lighting.light, moved.lighting.light);
+    EXPECT_FALSE(materials.lighting.diffuseTerm);
+
+    PanelSettings shading = moved;
+    shading.resetShading();
+    EXPECT_EQ(shading.lighting.shadingView, 0);
+    EXPECT_EQ(shading.lighting.light, moved.lighting.light);
+
+    PanelSettings texture = moved;
+    texture.resetTexture();
+    EXPECT_EQ(texture.texture, TEXTURE_START);
+    EXPECT_EQ(texture.camera, moved.camera);
+
+    PanelSettings camera = moved;
+    camera.resetCamera();
+    EXPECT_EQ(camera.camera, CAMERA_START);
+    EXPECT_EQ(camera.texture, moved.texture);
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/MeshFileExport.h>
 #include <trefoilknots/app/PanelSettings.h>
+#include <trefoilknots/app/SceneShader.h>
 
 #include "tests/support/TestFolder.h"
 
@@ -10,6 +11,7 @@
 #include <imgui.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +55,43 @@ std::map<std::string, double> fieldsOf(const PanelSettings& s) {
     f["views.normals"] = s.scene.views.normals;
     f["views.seam"] = s.scene.views.seam;
     f["views.wireframe"] = s.scene.views.wireframe;
+    f["views.frame"] = s.scene.views.frame;
+    f["views.frameKind"] = s.scene.views.frameKind;
+    const auto vec4 = [&](const std::string& name, const Vec4& v) {
+        for (int i = 0; i < 4; ++i) {
+            f[name + "." + std::to_string(i)] = v[i];
+        }
+    };
+    const LightingSettings& l = s.lighting;
+    vec4("light.position", l.light.position);
+    vec4("light.ambient", l.light.ambient);
+    vec4("light.diffuse", l.light.diffuse);
+    vec4("light.specular", l.light.specular);
+    for (int p = 0; p < PLACE_COUNT; ++p) {
+        const std::string m = "material" + std::to_string(p);
+        vec4(m + ".ambient", l.materials[p].ambient);
+        vec4(m + ".diffuse", l.materials[p].diffuse);
+        vec4(m + ".specular", l.materials[p].specular);
+        f[m + ".shininess"] = l.materials[p].shininess;
+    }
+    f["lighting.ambientTerm"] = l.ambientTerm;
+    f["lighting.diffuseTerm"] = l.diffuseTerm;
+    f["lighting.specularTerm"] = l.specularTerm;
+    f["lighting.highlight"] = l.highlight;
+    f["lighting.specularFacingOnly"] = l.specularFacingOnly;
+    f["lighting.perVertex"] = l.perVertex;
+    f["lighting.shadingView"] = l.shadingView;
+    f["texture.filter"] = s.texture.filter;
+    f["texture.wrap"] = s.texture.wrap;
+    f["texture.coordScale"] = s.texture.coordScale;
+    f["texture.showTexture"] = s.texture.showTexture;
+    f["camera.fovY"] = s.camera.fovY;
+    f["camera.nearPlane"] = s.camera.nearPlane;
+    f["camera.farPlane"] = s.camera.farPlane;
+    f["camera.orthographic"] = s.camera.orthographic;
+    f["camera.depthTest"] = s.camera.depthTest;
+    f["camera.cullFaces"] = s.camera.cullFaces;
+    f["camera.blending"] = s.camera.blending;
     return f;
 }
 
@@ -132,7 +171,7 @@ private:
     std::unique_ptr<ImGuiContext, void (*)(ImGuiContext*)> context;
 };
 
-enum class Act { Drag, Click, Entry };
+enum class Act { Drag, DragBack, Click, Entry };
 constexpr float KNOTS_TAB = 1050, TORUS_TAB = 1100, SCENE_TAB = 1147, TUBE_TAB = 1247, TAB_Y = 64;
 // The knots' value columns, and the one column of the other tabs; rows 23 apart.
 constexpr float LEFT = 1148, MIDDLE = 1313, SINGLE = 1148;
@@ -198,6 +237,8 @@ std::vector<Case> cases() {
         // The Tube tab's rows lie as the Scene tab's do; only the surface starts ticked.
         c.push_back({TUBE_TAB, SINGLE, sceneRow(i), Act::Click, 0, views[i], i == 0 ? 0.0 : 1.0});
     }
+    c.push_back({TUBE_TAB, SINGLE, sceneRow(6), Act::Click, 0, "views.frame", 1});
+    c.push_back({TUBE_TAB, SINGLE, sceneRow(7), Act::Entry, 1, "views.frameKind", 1});
     return c;
 }
 
@@ -206,6 +247,9 @@ void act(PanelDriver& panel, const Case& c) {
     switch (c.act) {
     case Act::Drag:
         panel.drag(c.column + 30, c.column + 110, c.y);
+        break;
+    case Act::DragBack:
+        panel.drag(c.column + 90, c.column + 10, c.y);
         break;
     case Act::Click:
         panel.click(c.column + 10, c.y);
@@ -309,7 +353,7 @@ TEST(PanelTableTest, SlidersDraggedFarPastTheirEndsStopAtThem) {
 // "Reset tab" returns the open tab's values to the start and leaves the others; "Reset view"
 // returns the turn and the distance only.
 TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
-    constexpr float RESET_VIEW = 1310, RESET_TAB = 1388;
+    constexpr float RESET_VIEW = 1350, RESET_TAB = 1428;
     PanelSettings moved = startSettings();
     moved.flatKnot = {2, 0.7f, 0.3f, 5, 90, 8, true, 1, 2, true};
     moved.smoothKnot = {1.5f, 0.6f, 0.25f, 7, 300, 30, false, 1, 1, true};
@@ -344,6 +388,195 @@ TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
     }
 }
 
+// The Look tab holds the lighting, texture and camera tabs in a tab bar of its own, below the
+// first; their rows lie one row lower than the Scene tab's.
+constexpr float LOOK_TAB = 1288, SUB_TAB_Y = 87, LOOK_ROW0 = 113;
+enum NewTab { LIGHT_TAB, MATERIAL_TAB, SHADING_TAB, TEXTURE_TAB, CAMERA_TAB };
+constexpr float SUB_TABS[] = {1050, 1110, 1176, 1237, 1295};
+
+void openNewTab(PanelDriver& panel, int tab) {
+    panel.click(LOOK_TAB, TAB_Y);
+    panel.click(SUB_TABS[tab], SUB_TAB_Y);
+}
+
+float lookRow(int i) {
+    return LOOK_ROW0 + ROW * i;
+}
+
+struct NewCase {
+    int tab;
+    int place; // the Material tab's place chosen first; -1: none
+    int row;
+    Act act;
+    int entry;
+    std::string field;
+    double value;
+};
+
+// Each control of the lighting, texture and camera tabs: the one value it changes. A colour's
+// first field is its red component; at 1 the drag goes back.
+std::vector<NewCase> newCases() {
+    std::vector<NewCase> c = {
+        {LIGHT_TAB, -1, 0, Act::Entry, 1, "light.position.3", 1},
+        {LIGHT_TAB, -1, 1, Act::Drag, 0, "light.position.0", -1},
+        {LIGHT_TAB, -1, 2, Act::Drag, 0, "light.ambient.0", -1},
+        {LIGHT_TAB, -1, 3, Act::Drag, 0, "light.diffuse.0", -1},
+        {LIGHT_TAB, -1, 4, Act::DragBack, 0, "light.specular.0", -1},
+        {LIGHT_TAB, -1, 5, Act::Click, 0, "lighting.ambientTerm", 0},
+        {LIGHT_TAB, -1, 5, Act::Click, 1, "lighting.diffuseTerm", 0},
+        {LIGHT_TAB, -1, 5, Act::Click, 2, "lighting.specularTerm", 0},
+        {LIGHT_TAB, -1, 6, Act::Entry, 1, "lighting.highlight", 1},
+        {LIGHT_TAB, -1, 7, Act::Click, 0, "lighting.specularFacingOnly", 1},
+        {LIGHT_TAB, -1, 8, Act::Entry, 1, "lighting.perVertex", 1},
+        {TEXTURE_TAB, -1, 0, Act::Entry, 0, "texture.filter", 0},
+        {TEXTURE_TAB, -1, 0, Act::Entry, 1, "texture.filter", 1},
+        {TEXTURE_TAB, -1, 1, Act::Entry, 1, "texture.wrap", 1},
+        {TEXTURE_TAB, -1, 1, Act::Entry, 2, "texture.wrap", 2},
+        {TEXTURE_TAB, -1, 2, Act::Drag, 0, "texture.coordScale", -1},
+        {TEXTURE_TAB, -1, 3, Act::Click, 0, "texture.showTexture", 1},
+        {CAMERA_TAB, -1, 0, Act::Drag, 0, "camera.fovY", -1},
+        {CAMERA_TAB, -1, 1, Act::Drag, 0, "camera.nearPlane", -1},
+        {CAMERA_TAB, -1, 2, Act::Drag, 0, "camera.farPlane", -1},
+        {CAMERA_TAB, -1, 3, Act::Entry, 1, "camera.orthographic", 1},
+        {CAMERA_TAB, -1, 4, Act::Click, 0, "camera.depthTest", 0},
+        {CAMERA_TAB, -1, 5, Act::Click, 0, "camera.cullFaces", 0},
+        {CAMERA_TAB, -1, 6, Act::Click, 0, "camera.blending", 0},
+    };
+    for (int view = 1; view < SHADING_VIEW_CHOICES; ++view) {
+        c.push_back({SHADING_TAB, -1, 0, Act::Entry, view, "lighting.shadingView",
+                     static_cast<double>(view)});
+    }
+    for (int place = 0; place < PLACE_COUNT; ++place) {
+        const std::string m = "material" + std::to_string(place);
+        c.push_back({MATERIAL_TAB, place, 1, Act::Drag, 0, m + ".ambient.0", -1});
+        c.push_back({MATERIAL_TAB, place, 2, Act::Drag, 0, m + ".diffuse.0", -1});
+        c.push_back({MATERIAL_TAB, place, 3, Act::Drag, 0, m + ".specular.0", -1});
+        c.push_back({MATERIAL_TAB, place, 4, Act::Drag, 0, m + ".shininess", -1});
+    }
+    c.push_back({MATERIAL_TAB, 3, 5, Act::Drag, 0, "material3.diffuse.3", -1});
+    return c;
+}
+
+constexpr float TERM_BOX = 86;
+
+void act(PanelDriver& panel, Act a, float y, int entry) {
+    switch (a) {
+    case Act::Drag:
+        panel.drag(SINGLE + 30, SINGLE + 110, y);
+        break;
+    case Act::DragBack:
+        panel.drag(SINGLE + 90, SINGLE + 10, y);
+        break;
+    case Act::Click:
+        // The entry counts the boxes of a row of several, TERM_BOX apart.
+        panel.click(SINGLE + 10 + TERM_BOX * static_cast<float>(entry), y);
+        break;
+    case Act::Entry:
+        panel.click(SINGLE + 60, y);
+        panel.click(SINGLE + 60, y + 24 + 17 * entry);
+        break;
+    }
+}
+
+TEST(PanelTableTest, EachLightingTextureAndCameraControlChangesItsOwnSetting) {
+    for (const NewCase& c : newCases()) {
+        SCOPED_TRACE(testing::Message() << c.field << " entry " << c.entry);
+        PanelDriver panel;
+        openNewTab(panel, c.tab);
+        EXPECT_EQ(panel.settings.lightTabOpen, c.tab == LIGHT_TAB);
+        if (c.tab == MATERIAL_TAB) {
+            act(panel, Act::Entry, lookRow(0), c.place < 0 ? 1 : c.place);
+        }
+        const PanelSettings before = panel.settings;
+        act(panel, c.act, lookRow(c.row), c.entry);
+        const auto changed = changedFields(before, panel.settings);
+        ASSERT_EQ(changed.size(), 1u) << "changed: " << testing::PrintToString(changed);
+        EXPECT_EQ(changed.begin()->first, c.field);
+        if (c.value >= 0) {
+            EXPECT_EQ(changed.begin()->second, c.value);
+        }
+    }
+}
+
+// The opacity row is the torus's alone: on a knot's material it is shown but takes no drag.
+TEST(PanelTableTest, OpacityIsTheTorussAlone) {
+    for (int place = 0; place < 3; ++place) {
+        SCOPED_TRACE(place);
+        PanelDriver panel;
+        openNewTab(panel, MATERIAL_TAB);
+        act(panel, Act::Entry, lookRow(0), place);
+        const PanelSettings before = panel.settings;
+        act(panel, Act::Drag, lookRow(5), 0);
+        EXPECT_TRUE(changedFields(before, panel.settings).empty());
+    }
+}
+
+// Each new tab's "Reset tab" returns its values to the start.
+TEST(PanelTableTest, NewTabsResetToTheStart) {
+    constexpr float RESET_TAB = 1428;
+    PanelSettings moved = startSettings();
+    moved.lighting.light.position = {1, 1, 1, 1};
+    moved.lighting.perVertex = true;
+    moved.lighting.material(Place::Left).shininess = 3;
+    moved.lighting.shadingView = 2;
+    moved.texture = {0, 1, 2, true};
+    moved.camera = {70, 1, 20, true, false, false, false};
+    const struct {
+        int tab;
+        std::function<void(PanelSettings&)> want;
+    } resets[] = {
+        {LIGHT_TAB,
+         [](PanelSettings& s) {
+             s.lighting.light = LIGHT_START;
+             s.lighting.perVertex = false;
+         }},
+        {MATERIAL_TAB, [](PanelSettings& s) { s.lighting.materials = LIGHTING_START.materials; }},
+        {SHADING_TAB, [](PanelSettings& s) { s.lighting.shadingView = 0; }},
+        {TEXTURE_TAB, [](PanelSettings& s) { s.texture = TEXTURE_START; }},
+        {CAMERA_TAB, [](PanelSettings& s) { s.camera = CAMERA_START; }},
+    };
+    for (const auto& r : resets) {
+        SCOPED_TRACE(r.tab);
+        PanelDriver panel;
+        openNewTab(panel, r.tab);
+        panel.settings = moved;
+        panel.click(RESET_TAB, TAB_Y);
+        PanelSettings want = moved;
+        r.want(want);
+        EXPECT_EQ(fieldsOf(panel.settings), fieldsOf(want));
+    }
+}
+
+// The Shader tab shows the drawing program's source and asks for a Compile of the text shown
+// or a Revert; it makes no GL call itself.
+TEST(PanelTableTest, ShaderTabAsksToCompileTheTextAndToRevert) {
+    constexpr float SHADER_TAB = 1350, COMPILE_Y = 271, COMPILE_X = 1055, REVERT_X = 1120;
+    PanelDriver panel;
+    panel.click(LOOK_TAB, TAB_Y);
+    panel.click(SHADER_TAB, SUB_TAB_Y);
+    // The request lasts one frame: the frame of the click, which the driver's click ends with.
+    AppliedChanges::Shader asked = AppliedChanges::Shader::None;
+    std::string vertex, fragment;
+    const auto clickButton = [&](float x) {
+        panel.frame(x, COMPILE_Y, false);
+        panel.frame(x, COMPILE_Y, true);
+        panel.settings.shaderRequest = AppliedChanges::Shader::None;
+        panel.frame(x, COMPILE_Y, false);
+        asked = panel.settings.shaderRequest;
+        vertex = panel.settings.vertexSource ? panel.settings.vertexSource : "";
+        fragment = panel.settings.fragmentSource ? panel.settings.fragmentSource : "";
+        panel.settings.shaderRequest = AppliedChanges::Shader::None;
+        panel.settle();
+    };
+    clickButton(COMPILE_X);
+    EXPECT_EQ(asked, AppliedChanges::Shader::Compile);
+    EXPECT_EQ(panel.settings.shaderProgram, 0) << "the built-in program draws at the start";
+    EXPECT_EQ(vertex, SCENE_VERTEX_SHADER);
+    EXPECT_EQ(fragment, SCENE_FRAGMENT_SHADER);
+    clickButton(REVERT_X);
+    EXPECT_EQ(asked, AppliedChanges::Shader::Revert);
+}
+
 // The Export tab's two combos and its button, through the panel: each mesh in each format lands in
 // the file the tab names, holding what the format's encoder makes of the mesh chosen.
 TEST(PanelTableTest, ExportTabWritesTheChosenMeshInTheChosenFormat) {
@@ -369,8 +602,13 @@ TEST(PanelTableTest, ExportTabWritesTheChosenMeshInTheChosenFormat) {
             const TestFolder::Bytes written = TestFolder::readFile(name);
             std::string holds = "none of the meshes";
             for (int m = 0; m < 3; ++m) {
-                if (written == encode(static_cast<MeshFormat>(format), views[m],
-                                      exportedMeshName(static_cast<ExportMesh>(m)))) {
+                MeshWriteOptions options;
+                options.generator = "meshgen";
+                options.name = exportedMeshName(static_cast<ExportMesh>(m));
+                std::vector<unsigned char> expected;
+                ASSERT_TRUE(encodeMesh(static_cast<MeshFormat>(format), views[m], options,
+                                       expected));
+                if (written == expected) {
                     holds = MESH_CHOICES[m];
                 }
             }

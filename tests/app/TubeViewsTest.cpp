@@ -163,9 +163,14 @@ std::vector<Segment> normalSegments(const Mesh& mesh, const Matrix4& mvp, float 
 
 template <typename Mesh> std::vector<Segment> wireSegments(const Mesh& mesh, const Matrix4& mvp) {
     Expected e;
-    const unsigned* l = mesh.getLineIndices();
-    for (unsigned i = 0; i + 1 < mesh.getLineIndexCount(); i += 2)
-        e.add(mvp, mesh.getVertices() + 3 * l[i], mesh.getVertices() + 3 * l[i + 1]);
+    // Every triangle's three edges: the wireframe shows the triangles the surface is made of.
+    const unsigned* t = mesh.getIndices();
+    const float* v = mesh.getVertices();
+    for (unsigned i = 0; i + 2 < mesh.getIndexCount(); i += 3) {
+        e.add(mvp, v + 3 * t[i], v + 3 * t[i + 1]);
+        e.add(mvp, v + 3 * t[i + 1], v + 3 * t[i + 2]);
+        e.add(mvp, v + 3 * t[i + 2], v + 3 * t[i]);
+    }
     return e.segments;
 }
 
@@ -542,7 +547,9 @@ TEST_F(TubeViewsTest, RebuildFollowsEveryParameter) {
         const int n = knot.getSectorCount(), m = knot.getSideCount();
         EXPECT_EQ(views.ringCount(Slot::SmoothKnot), n + 1);
         EXPECT_EQ(views.ringPointCount(Slot::SmoothKnot), m + 1);
-        EXPECT_EQ(views.wireIndexCount(Slot::SmoothKnot), knot.getLineIndexCount());
+        // Two sides of each quad from the mesh's line list, and its diagonal.
+        EXPECT_EQ(views.wireIndexCount(Slot::SmoothKnot),
+                  knot.getLineIndexCount() + knot.getIndexCount() / 3);
         // The rings draw m segments on each of the n + 1 rings; the seam two of them.
         EXPECT_EQ(recordDraw(views, Slot::SmoothKnot, only(&Flags::rings)),
                   std::vector<GLsizei>{2 * m * (n + 1)});

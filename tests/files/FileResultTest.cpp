@@ -20,6 +20,8 @@ TEST(FileResultTest, EachStepHasItsOwnWords) {
     } steps[] = {
         {Step::None, "none"},
         {Step::Arguments, "check the arguments"},
+        {Step::DeviceName, "check the name"},
+        {Step::NameEnd, "check the name's end"},
         {Step::FollowLinks, "follow links"},
         {Step::OpenFolder, "open the folder"},
         {Step::Open, "open"},
@@ -60,6 +62,8 @@ TEST(FileResultTest, TheReasonIsTheSystemsWords) {
         {FileResult(Step::Write, ENOSPC), "No space left on device"},
         {FileResult(Step::NotRegular, 0), "Not a regular file"},
         {FileResult(Step::Open, EACCES), "Permission denied"},
+        // strerror's "Resource temporarily unavailable" would tell a user nothing.
+        {FileResult(Step::Wait, EAGAIN), "The FIFO or device did not take the bytes at once"},
     };
     for (const auto& r : rows) {
         EXPECT_EQ(r.result.errorText(), r.text);

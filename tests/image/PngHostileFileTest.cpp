@@ -117,7 +117,8 @@ Measured readInAChild(const fs::path& file, const std::string& expectedMessage) 
             }
             const long before = statusKib("VmRSS");
             Png png;
-            png.read(file.c_str());
+            // The message says which way it went.
+            (void)png.read(file.c_str());
             const long peak = statusKib("VmHWM");
             if (png.getErrorMessage() != expectedMessage || before < 0 || peak < before) {
                 return WRONG_RESULT;

@@ -221,8 +221,9 @@ TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
         const char* name;
         const char* fileName;
         std::string message;
+        Png::Error error = Png::Error::OpenFailed;
     } cases[] = {
-        {"null name", nullptr, "File name is not defined (NULL pointer)."},
+        {"null name", nullptr, "File name is not defined (NULL pointer).", Png::Error::NoFileName},
         {"missing file", "no/such/file.png", OPEN_FAILURE},
         {"zero-byte file", empty.c_str(), OPEN_FAILURE},
         {"a folder", folder.c_str(), OPEN_FAILURE},
@@ -236,6 +237,12 @@ TEST_F(PngFiles, ReadFailuresBeforeDecoding) {
         Png png;
         EXPECT_FALSE(png.read(c.fileName));
         EXPECT_EQ(png.getErrorMessage(), c.message);
+        EXPECT_EQ(png.getError(), c.error);
+        EXPECT_EQ(png.getCodecError(), 0u);
+        // The file's own step and reason where there was a file to fail on.
+        EXPECT_EQ(png.getFileResult().ok(),
+                  c.fileName == nullptr || std::string(c.fileName) == empty.string());
+        EXPECT_EQ(png.getFileResult().errorText(), png.getFileError());
         expectEmpty(png);
     }
     ::alarm(0);
@@ -273,6 +280,8 @@ TEST_F(PngFiles, HugeHeaderIsRefusedFast) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_LT(elapsed, std::chrono::milliseconds(100));
     EXPECT_EQ(png.getErrorMessage(), PngSamples::decodeFailure(Png::ERROR_IMAGE_TOO_LARGE));
+    EXPECT_EQ(png.getError(), Png::Error::Decode);
+    EXPECT_EQ(png.getCodecError(), Png::ERROR_IMAGE_TOO_LARGE);
     expectEmpty(png);
 }
 
@@ -287,6 +296,9 @@ TEST_F(PngFiles, HugeFileIsRefusedUnread) {
     EXPECT_FALSE(png.read(file.string().c_str()));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
     EXPECT_EQ(png.getErrorMessage(), PngSamples::decodeFailure(Png::ERROR_FILE_TOO_LARGE));
+    EXPECT_EQ(png.getError(), Png::Error::Decode);
+    EXPECT_EQ(png.getCodecError(), Png::ERROR_FILE_TOO_LARGE);
+    EXPECT_EQ(png.getFileResult().step(), FileResult::Step::TooLarge);
     expectEmpty(png);
 }
 
@@ -358,6 +370,20 @@ TEST_F(PngFiles, SaveRefusals) {
         Png png;
         EXPECT_FALSE(png.save(c.fileName, c.width, c.height, c.channels, c.pixels));
         EXPECT_EQ(png.getErrorMessage(), c.message);
+        // Encoding to memory refuses the same, in the same words and with the same code.
+        Png memory;
+        Bytes encoded = {1};
+        EXPECT_FALSE(memory.encode(c.width, c.height, c.channels, c.pixels, encoded));
+        EXPECT_TRUE(encoded.empty());
+        if (c.fileName) {
+            EXPECT_EQ(memory.getErrorMessage(), c.message);
+        }
+        EXPECT_EQ(png.getError(), c.message == "Zero width or height." ? Png::Error::ZeroSize
+                                  : c.message == TOO_LARGE             ? Png::Error::ImageTooLarge
+                                  : c.message.find("NULL") != std::string::npos
+                                      ? Png::Error::NoFileNameOrPixels
+                                      : Png::Error::NotRgba);
+        EXPECT_EQ(png.getCodecError(), 0u);
         EXPECT_TRUE(entries(folder).empty());
     }
 }
@@ -392,6 +418,15 @@ TEST_F(PngFiles, SaveThenReadGivesThePixelsBack) {
     ASSERT_TRUE(reader.read(file.string().c_str()));
     expectImage(reader, width, height, pixels);
     EXPECT_EQ(entries(folder), std::vector<std::string>{"round.png"});
+
+    // In memory, the same bytes as the file, and they decode to the same pixels.
+    Bytes encoded;
+    ASSERT_TRUE(writer.encode(width, height, 4, pixels.data(), encoded));
+    EXPECT_EQ(writer.getError(), Png::Error::None);
+    EXPECT_EQ(encoded, readFile(file));
+    Png decoded;
+    ASSERT_TRUE(decoded.decode(encoded.data(), encoded.size()));
+    expectImage(decoded, width, height, pixels);
 }
 
 TEST_F(PngFiles, SaveReplacesAnExistingFile) {
@@ -415,6 +450,9 @@ TEST_F(PngFiles, SaveFailuresAreReportedAndLeaveNothing) {
         const fs::path file = folder / "missing" / "out.png";
         EXPECT_FALSE(png.save(file.string().c_str(), 1, 1, 4, pixel));
         EXPECT_EQ(png.getErrorMessage(), WRITE_FAILURE);
+        EXPECT_EQ(png.getError(), Png::Error::WriteFailed);
+        EXPECT_EQ(png.getFileResult().step(), FileResult::Step::OpenFolder);
+        EXPECT_EQ(png.getFileResult().error(), ENOENT);
         EXPECT_FALSE(fs::exists(folder / "missing"));
         EXPECT_TRUE(entries(folder).empty());
     }
@@ -526,7 +564,8 @@ TEST_F(PngFiles, SaveKilledWhileWritingLeavesTheOldFile) {
     const ChildProcess::Result result = ChildProcess::run(
         [&] {
             Png png;
-            png.save(file.c_str(), side, side, 4, noise.data());
+            // Killed while it writes: the result is never seen.
+            (void)png.save(file.c_str(), side, side, 4, noise.data());
             return 0;
         },
         options);

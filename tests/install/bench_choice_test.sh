@@ -32,7 +32,7 @@ echo "ok: without the libraries the benchmarks are left out, and configure says 
 if PKG_CONFIG_LIBDIR=/nonexistent configure hidden-on "${hidden[@]}" -DDEMO_BENCH=ON; then
     fail "DEMO_BENCH=ON was accepted without the libraries"
 fi
-grep -q "DEMO_BENCH=ON, but the benchmarks' comparison libraries are not found" \
+grep -q "TREFOILKNOTS_BENCH=ON, but the benchmarks' comparison libraries" \
     "$work/hidden-on.log" || { cat "$work/hidden-on.log"; fail "the message for DEMO_BENCH=ON"; }
 echo "ok: DEMO_BENCH=ON without the libraries fails and says why"
 

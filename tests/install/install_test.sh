@@ -21,6 +21,8 @@ for file in bin/knots bin/meshgen share/trefoilknots/grid4096x512.png \
     lib/cmake/TrefoilKnots/TrefoilKnotsConfig.cmake; do
     [ -e "$prefix/$file" ] || fail "$file was not installed"
 done
+[ -e "$prefix/include/trefoilknots/version.h" ] || fail "version.h was not installed"
+[ -e "$prefix/lib/pkgconfig/trefoilknots.pc" ] || fail "trefoilknots.pc was not installed"
 for lib in math geometry text image files meshwriters; do
     [ -e "$prefix/lib/libtrefoilknots-$lib.a" ] || fail "the $lib library was not installed"
     [ -e "$prefix/lib/pkgconfig/trefoilknots-$lib.pc" ] || fail "trefoilknots-$lib.pc was not installed"
@@ -74,8 +76,8 @@ echo "ok: components"
 
 echo "== through pkg-config, as C++17 =="
 export PKG_CONFIG_PATH="$moved/lib/pkgconfig"
-modules="trefoilknots-math trefoilknots-geometry trefoilknots-text trefoilknots-image
-         trefoilknots-files trefoilknots-meshwriters"
+# The umbrella module names every library.
+modules="trefoilknots"
 # shellcheck disable=SC2046,SC2086
 "$cxx" -std=c++17 $flags -shared -fPIC "$source/consumer/Checks.cpp" -o "$work/libpc_checks.so" \
     $(pkg-config --cflags --libs $modules) || fail "the shared library with pkg-config"

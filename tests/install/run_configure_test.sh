@@ -8,8 +8,8 @@ set -euo pipefail
 source="$1" work="$2"
 rm -rf "$work"
 mkdir -p "$work"
-if ! cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DDEMO_TESTS=OFF \
-    -DDEMO_BENCH=OFF >"$work/configure.log" 2>&1; then
+if ! cmake -S "$source" -B "$work/build" -DCMAKE_BUILD_TYPE=Release -DTREFOILKNOTS_BUILD_TESTS=OFF \
+    -DTREFOILKNOTS_BENCH=OFF >"$work/configure.log" 2>&1; then
     cat "$work/configure.log"
     echo "FAIL: the run configure failed"
     exit 1
@@ -21,6 +21,6 @@ if [ -n "$searched" ]; then
     echo "$searched"
     exit 1
 fi
-grep -q -- "-- Benchmarks: off (DEMO_BENCH=OFF)" "$work/configure.log" ||
+grep -q -- "-- Benchmarks: off (TREFOILKNOTS_BENCH=OFF)" "$work/configure.log" ||
     { cat "$work/configure.log"; echo "FAIL: no word on the benchmarks"; exit 1; }
 echo "ok: the run configure looks for no test or benchmark library"

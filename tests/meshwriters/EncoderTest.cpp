@@ -54,9 +54,22 @@ bool sameBits(float a, float b) {
     return std::memcmp(&a, &b, 4) == 0;
 }
 
+// The whole file in memory, which must be written.
+std::vector<unsigned char> encoded(MeshFormat format, const MeshView& view,
+                                   const std::string& name = "mesh") {
+    MeshWriteOptions options;
+    options.generator = "test writer";
+    options.name = name;
+    std::vector<unsigned char> bytes;
+    const MeshResult result = encodeMesh(format, view, options, bytes);
+    EXPECT_TRUE(result.ok()) << result.message();
+    EXPECT_EQ(result.count(), bytes.size());
+    return bytes;
+}
+
 TEST(ObjEncoderTest, ReadsBackToTheSameFloatsAndOneBasedFaces) {
     const Tetrahedron mesh;
-    const std::vector<unsigned char> bytes = ObjEncoder::encode(mesh.view());
+    const std::vector<unsigned char> bytes = encoded(MeshFormat::Obj, mesh.view());
     std::istringstream text(std::string(bytes.begin(), bytes.end()));
     std::vector<float> v, vt, vn;
     std::vector<unsigned int> faces;
@@ -97,7 +110,7 @@ TEST(ObjEncoderTest, ReadsBackToTheSameFloatsAndOneBasedFaces) {
 
 TEST(PlyEncoderTest, HeaderThenLittleEndianRecords) {
     const Tetrahedron mesh;
-    const std::vector<unsigned char> bytes = PlyEncoder::encode(mesh.view());
+    const std::vector<unsigned char> bytes = encoded(MeshFormat::Ply, mesh.view());
     const std::string all(bytes.begin(), bytes.end());
     const std::string end = "end_header\n";
     const std::size_t body = all.find(end) + end.size();
@@ -130,7 +143,7 @@ TEST(PlyEncoderTest, HeaderThenLittleEndianRecords) {
 
 TEST(StlEncoderTest, TrianglesInWindingOrderWithOutwardUnitNormals) {
     const Tetrahedron mesh;
-    const std::vector<unsigned char> bytes = StlEncoder::encode(mesh.view());
+    const std::vector<unsigned char> bytes = encoded(MeshFormat::Stl, mesh.view());
     ASSERT_EQ(bytes.size(), 84u + 4 * 50);
     EXPECT_NE(std::string(bytes.begin(), bytes.begin() + 5), "solid");
     EXPECT_EQ(u32(bytes, 80), 4u);
@@ -163,7 +176,7 @@ TEST(StlEncoderTest, TrianglesInWindingOrderWithOutwardUnitNormals) {
 TEST(StlEncoderTest, DegenerateTriangleGetsItsVerticesNormal) {
     Tetrahedron mesh;
     mesh.indices = {0, 1, 1};
-    std::vector<unsigned char> bytes = StlEncoder::encode(mesh.view());
+    std::vector<unsigned char> bytes = encoded(MeshFormat::Stl, mesh.view());
     ASSERT_EQ(bytes.size(), 84u + 50);
     // (0, 0, 1) + 2 (1, 0, 0), normalised.
     EXPECT_FLOAT_EQ(f32(bytes, 84), 2 / std::sqrt(5.0f));
@@ -172,7 +185,7 @@ TEST(StlEncoderTest, DegenerateTriangleGetsItsVerticesNormal) {
 
     mesh.indices = {1, 1, 1};
     mesh.normals[3] = 0;
-    bytes = StlEncoder::encode(mesh.view());
+    bytes = encoded(MeshFormat::Stl, mesh.view());
     ASSERT_EQ(bytes.size(), 84u + 50);
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(f32(bytes, 84 + 4 * c), 0.0f);
@@ -180,7 +193,8 @@ TEST(StlEncoderTest, DegenerateTriangleGetsItsVerticesNormal) {
 
 TEST(GlbEncoderTest, ChunksAlignedAndBinaryInTheOrderTheJsonStates) {
     const Tetrahedron mesh;
-    const std::vector<unsigned char> bytes = GlbEncoder::encode(mesh.view(), "a \"quoted\" name");
+    const std::vector<unsigned char> bytes =
+        encoded(MeshFormat::Glb, mesh.view(), "a \"quoted\" name");
     ASSERT_GE(bytes.size(), 28u);
     EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "glTF");
     EXPECT_EQ(u32(bytes, 4), 2u);
@@ -197,7 +211,7 @@ TEST(GlbEncoderTest, ChunksAlignedAndBinaryInTheOrderTheJsonStates) {
               std::string("BIN\0", 4));
 
     for (const char* piece :
-         {"\"version\":\"2.0\"", "\"generator\":\"meshgen\"", "\"name\":\"a _quoted_ name\"",
+         {"\"version\":\"2.0\"", "\"generator\":\"test writer\"", "\"name\":\"a _quoted_ name\"",
           "\"POSITION\":0,\"NORMAL\":1,\"TEXCOORD_0\":2", "\"indices\":3", "\"material\":0",
           "\"componentType\":5125,\"count\":12,\"type\":\"SCALAR\"",
           // Exact bounds, in the shortest form of each float widened to double; -0 is kept.
@@ -222,7 +236,7 @@ TEST(GlbEncoderTest, ChunksAlignedAndBinaryInTheOrderTheJsonStates) {
 // any length is written, shown without a 4 GiB buffer.
 TEST(GlbEncoderTest, RefusesAFileItsLengthsCannotHold) {
     const Tetrahedron mesh;
-    const std::vector<unsigned char> bytes = GlbEncoder::encode(mesh.view(), "t");
+    const std::vector<unsigned char> bytes = encoded(MeshFormat::Glb, mesh.view(), "t");
     EXPECT_EQ(GlbEncoder::fileSize(u32(bytes, 12), 4, 12), bytes.size());
     EXPECT_EQ(GlbEncoder::fileSize(1, 0, 0), 12u + 8 + 4 + 8);
 
@@ -236,10 +250,16 @@ TEST(GlbEncoderTest, RefusesAFileItsLengthsCannotHold) {
     EXPECT_GT(GlbEncoder::fileSize(4, 0, fits + 1), GlbEncoder::MOST_BYTES);
 
     // The encoder checks before it reads a single index: a view that claims 2^32 - 1 of them
-    // (over a list of 12) is refused, not read past.
+    // (over a list of 12) is refused, not read past, with the length it would need.
     MeshView huge = mesh.view();
     huge.indexCount = 0xFFFFFFFFu;
-    EXPECT_THROW(GlbEncoder::encode(huge, "t"), std::length_error);
+    std::vector<unsigned char> none;
+    const MeshResult refused = encodeMesh(MeshFormat::Glb, huge, {}, none);
+    EXPECT_EQ(refused.error(), MeshResult::Error::TooLarge);
+    EXPECT_EQ(refused.message(), "a GLB file holds at most 4294967295 bytes, and this mesh needs " +
+                                     std::to_string(refused.count()));
+    EXPECT_GT(refused.count(), GlbEncoder::MOST_BYTES);
+    EXPECT_TRUE(none.empty());
 }
 
 } // namespace

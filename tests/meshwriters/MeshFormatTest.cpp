@@ -37,11 +37,22 @@ TEST(MeshFormatTest, EncodeIsTheFormatsEncoder) {
     const std::vector<unsigned int> indices = {0, 1, 2};
     const MeshView mesh{
         positions.data(), normals.data(), texCoords.data(), 3, indices.data(), 3, {}};
-    EXPECT_EQ(encode(MeshFormat::Obj, mesh, "a"), ObjEncoder::encode(mesh));
-    EXPECT_EQ(encode(MeshFormat::Ply, mesh, "a"), PlyEncoder::encode(mesh));
-    EXPECT_EQ(encode(MeshFormat::Stl, mesh, "a"), StlEncoder::encode(mesh));
-    EXPECT_EQ(encode(MeshFormat::Glb, mesh, "tri"), GlbEncoder::encode(mesh, "tri"));
-    EXPECT_NE(encode(MeshFormat::Glb, mesh, "tri"), GlbEncoder::encode(mesh, "other"));
+    auto bytes = [&](MeshFormat format, const char* name, auto encoder) {
+        MeshWriteOptions options;
+        options.name = name;
+        std::vector<unsigned char> general, own;
+        EXPECT_TRUE(encodeMesh(format, mesh, options, general).ok());
+        EXPECT_TRUE(encoder(mesh, options, own).ok());
+        EXPECT_EQ(general, own);
+        return general;
+    };
+    bytes(MeshFormat::Obj, "a", &ObjEncoder::encode);
+    bytes(MeshFormat::Ply, "a", &PlyEncoder::encode);
+    bytes(MeshFormat::Stl, "a", &StlEncoder::encode);
+    EXPECT_NE(bytes(MeshFormat::Glb, "tri", &GlbEncoder::encode),
+              bytes(MeshFormat::Glb, "other", &GlbEncoder::encode));
+    EXPECT_EQ(bytes(MeshFormat::Obj, "tri", &ObjEncoder::encode),
+              bytes(MeshFormat::Obj, "other", &ObjEncoder::encode));
 }
 
 } // namespace

@@ -1,13 +1,18 @@
-// libFuzzer target: every mesh writer's output read back by a reader of this file's own, which
-// knows the formats only as their layouts are documented. The input makes a small mesh: byte 0
-// chooses the seam grid's layout (none, shared, per quad) and corner order, bytes 1 and 2 its
-// rows and columns (or, without a grid, the vertex count), then come the floats of the
-// positions, normals and texture coordinates, bit for bit (NaN and infinity included), then
-// one byte per index (taken modulo the vertex count). Each file must hold the counts and the
-// numbers given, and the STL each corner at its seam representative's position.
+// libFuzzer target: every mesh writer given a hostile view, and its output read back by a reader
+// of this file's own, which knows the formats only as their layouts are documented. The input
+// makes a small mesh: byte 0 chooses the seam grid's layout (none, shared, per quad) and corner
+// order, bytes 1 and 2 its rows and columns (or, without a grid, the vertex count), byte 3
+// whether the mesh has normals and texture coordinates, then come the floats of the positions,
+// normals and texture coordinates, bit for bit (NaN and infinity included), then one byte per
+// index, as it is (so past the vertices too), as many as the input has left (so partial
+// triangles and no triangles too). A view that breaks what MeshView requires must be refused
+// with the reason this file finds for itself, and nothing written; any other must give files
+// that hold the counts and the numbers given, and the STL each corner at its seam
+// representative's position.
 #include <trefoilknots/math/Vector3.h>
 #include <trefoilknots/meshwriters/GlbEncoder.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
+#include <trefoilknots/meshwriters/MeshResult.h>
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -60,13 +64,14 @@ struct Mesh {
     std::vector<float> positions, normals, texCoords;
     std::vector<unsigned int> indices;
     MeshView::SeamGrid grid;
+    bool hasNormals = true, hasTexCoords = true;
 
     unsigned int vertexCount() const { return (unsigned int)positions.size() / 3; }
     MeshView view() const {
         MeshView v;
         v.positions = positions.data();
-        v.normals = normals.data();
-        v.texCoords = texCoords.data();
+        v.normals = hasNormals ? normals.data() : nullptr;
+        v.texCoords = hasTexCoords ? texCoords.data() : nullptr;
         v.vertexCount = vertexCount();
         v.indices = indices.data();
         v.indexCount = (unsigned int)indices.size();
@@ -144,20 +149,28 @@ void readObj(const Mesh& mesh, const std::vector<unsigned char>& bytes) {
         } else if (line.starts_with("f ")) {
             const unsigned int t = lines[3]++;
             check(3 * t + 2 < mesh.indices.size(), "too many OBJ faces");
-            unsigned long a[3], b[3], c[3];
-            int used = 0;
-            check(std::sscanf(line.c_str(), "f %lu/%lu/%lu %lu/%lu/%lu %lu/%lu/%lu%n", &a[0], &b[0],
-                              &c[0], &a[1], &b[1], &c[1], &a[2], &b[2], &c[2], &used) == 9 &&
-                      used == (int)line.size(),
-                  "an OBJ face that does not read");
-            for (int k = 0; k < 3; ++k)
-                check(a[k] == b[k] && b[k] == c[k] && a[k] == mesh.indices[3 * t + k] + 1ul,
-                      "an OBJ face that differs");
+            // Each corner is "a", "a/a", "a//a" or "a/a/a", by the lists the mesh has.
+            std::size_t from = 1;
+            for (int k = 0; k < 3; ++k) {
+                check(from < line.size() && line[from] == ' ', "an OBJ face that does not read");
+                const std::size_t to = std::min(line.find(' ', from + 1), line.size());
+                const std::string corner = line.substr(from + 1, to - from - 1);
+                from = to;
+                const std::string number = std::to_string(mesh.indices[3 * t + k] + 1ul);
+                const std::string expected = number +
+                                             (mesh.hasTexCoords ? "/" + number
+                                              : mesh.hasNormals ? "/"
+                                                                : "") +
+                                             (mesh.hasNormals ? "/" + number : "");
+                check(corner == expected, "an OBJ face that differs");
+            }
+            check(from == line.size(), "an OBJ face with more than three corners");
         } else {
             check(false, "an OBJ line of no known kind");
         }
     }
-    check(lines[0] == n && lines[1] == n && lines[2] == n && 3 * lines[3] == mesh.indices.size(),
+    check(lines[0] == n && lines[1] == (mesh.hasTexCoords ? n : 0) &&
+              lines[2] == (mesh.hasNormals ? n : 0) && 3 * lines[3] == mesh.indices.size(),
           "OBJ counts that differ");
 }
 
@@ -171,13 +184,20 @@ void readPly(const Mesh& mesh, const std::vector<unsigned char>& bytes) {
     check(header.find("element vertex " + std::to_string(n) + "\n") != std::string::npos &&
               header.find("element face " + std::to_string(triangles) + "\n") != std::string::npos,
           "PLY counts that differ");
+    check((header.find("property float nx\n") != std::string::npos) == mesh.hasNormals &&
+              (header.find("property float s\n") != std::string::npos) == mesh.hasTexCoords,
+          "PLY properties that differ from the lists");
     std::size_t at = end + 11;
-    check(bytes.size() == at + 32ull * n + 13ull * triangles, "a PLY of the wrong length");
-    for (unsigned int v = 0; v < n; ++v, at += 32)
+    const std::size_t normalsAt = 12, texAt = 12 + (mesh.hasNormals ? 12 : 0);
+    const std::size_t record = texAt + (mesh.hasTexCoords ? 8 : 0);
+    check(bytes.size() == at + record * n + 13ull * triangles, "a PLY of the wrong length");
+    for (unsigned int v = 0; v < n; ++v, at += record)
         for (int i = 0; i < 3; ++i)
             check(sameBits(f32(bytes, at + 4 * i), mesh.positions[3 * v + i]) &&
-                      sameBits(f32(bytes, at + 12 + 4 * i), mesh.normals[3 * v + i]) &&
-                      (i == 2 || sameBits(f32(bytes, at + 24 + 4 * i), mesh.texCoords[2 * v + i])),
+                      (!mesh.hasNormals ||
+                       sameBits(f32(bytes, at + normalsAt + 4 * i), mesh.normals[3 * v + i])) &&
+                      (i == 2 || !mesh.hasTexCoords ||
+                       sameBits(f32(bytes, at + texAt + 4 * i), mesh.texCoords[2 * v + i])),
                   "a PLY vertex that differs");
     for (unsigned int t = 0; t < triangles; ++t, at += 13) {
         check(bytes[at] == 3, "a PLY face of other than three corners");
@@ -200,7 +220,8 @@ void readStl(const Mesh& mesh, const std::vector<unsigned char>& bytes) {
                 check(sameBits(f32(bytes, at + 12 + 12 * k + 4 * i), mesh.positions[3 * v + i]),
                       "an STL corner away from its representative");
                 finite = finite && std::isfinite(mesh.positions[3 * v + i]) &&
-                         std::isfinite(mesh.normals[3 * mesh.indices[3 * t + k] + i]);
+                         (!mesh.hasNormals ||
+                          std::isfinite(mesh.normals[3 * mesh.indices[3 * t + k] + i]));
             }
         }
         const Vector3 normal(f32(bytes, at), f32(bytes, at + 4), f32(bytes, at + 8));
@@ -228,17 +249,26 @@ void readGlb(const Mesh& mesh, const std::vector<unsigned char>& bytes) {
     check(jsonLength % 4 == 0 && 20ull + jsonLength + 8 <= bytes.size(), "a GLB JSON chunk");
     const std::string json(bytes.begin() + 20, bytes.begin() + 20 + jsonLength);
     const std::size_t bin = 20 + jsonLength;
-    const std::uint64_t binBytes = 32ull * n + 4ull * indices;
+    const std::uint64_t normalBytes = mesh.hasNormals ? 12ull * n : 0;
+    const std::uint64_t texBytes = mesh.hasTexCoords ? 8ull * n : 0;
+    const std::uint64_t binBytes = 12ull * n + normalBytes + texBytes + 4ull * indices;
     check(u32(bytes, bin + 4) == 0x004E4942 && u32(bytes, bin) == (binBytes + 3) / 4 * 4 &&
               bytes.size() == bin + 8 + u32(bytes, bin),
           "a GLB BIN chunk of the wrong length");
-    check(GlbEncoder::fileSize(jsonLength, n, indices) == bytes.size(),
+    check(GlbEncoder::fileSize(jsonLength, n, indices, mesh.hasNormals, mesh.hasTexCoords) ==
+              bytes.size(),
           "a GLB longer than fileSize says");
 
-    // Accessors in order: POSITION, NORMAL, TEXCOORD_0, indices.
+    // Accessors in order: POSITION, NORMAL and TEXCOORD_0 where the mesh has them, indices.
     const std::size_t accessors = json.find("\"accessors\":[");
     std::size_t at = accessors;
-    for (const double count : {double(n), double(n), double(n), double(indices)}) {
+    std::vector<double> counts = {double(n)};
+    if (mesh.hasNormals)
+        counts.push_back(n);
+    if (mesh.hasTexCoords)
+        counts.push_back(n);
+    counts.push_back(indices);
+    for (const double count : counts) {
         at = json.find("\"count\":", at);
         check(at != std::string::npos && jsonNumber(json, "\"count\":", at) == count,
               "a GLB accessor count that differs");
@@ -262,19 +292,49 @@ void readGlb(const Mesh& mesh, const std::vector<unsigned char>& bytes) {
     const std::size_t data = bin + 8;
     for (unsigned int i = 0; i < 3 * n; ++i)
         check(sameBits(f32(bytes, data + 4 * i), mesh.positions[i]) &&
-                  sameBits(f32(bytes, data + 12ull * n + 4 * i), mesh.normals[i]),
+                  (!mesh.hasNormals ||
+                   sameBits(f32(bytes, data + 12ull * n + 4 * i), mesh.normals[i])),
               "a GLB position or normal that differs");
-    for (unsigned int i = 0; i < 2 * n; ++i)
-        check(sameBits(f32(bytes, data + 24ull * n + 4 * i), mesh.texCoords[i]),
+    for (unsigned int i = 0; mesh.hasTexCoords && i < 2 * n; ++i)
+        check(sameBits(f32(bytes, data + 12ull * n + normalBytes + 4 * i), mesh.texCoords[i]),
               "a GLB texture coordinate that differs");
+    const std::uint64_t indicesAt = data + 12ull * n + normalBytes + texBytes;
     for (unsigned int i = 0; i < indices; ++i)
-        check(u32(bytes, data + 32ull * n + 4 * i) == mesh.indices[i], "a GLB index that differs");
+        check(u32(bytes, indicesAt + 4 * i) == mesh.indices[i], "a GLB index that differs");
+}
+
+// What the writers must say of the mesh, found here from MeshView's own words.
+MeshResult::Error expectedError(const Mesh& mesh) {
+    using Error = MeshResult::Error;
+    if (mesh.indices.empty())
+        return Error::NoTriangles;
+    if (mesh.indices.size() % 3 != 0)
+        return Error::PartialTriangle;
+    for (const unsigned int index : mesh.indices)
+        if (index >= mesh.vertexCount())
+            return Error::IndexOutOfRange;
+    for (const float p : mesh.positions)
+        if (!std::isfinite(p))
+            return Error::NonFinitePosition;
+    return Error::None;
+}
+
+std::vector<unsigned char> written(MeshFormat format, const MeshView& view,
+                                   MeshResult::Error expected, const char* name) {
+    MeshWriteOptions options;
+    options.name = name;
+    std::vector<unsigned char> bytes;
+    const MeshResult result = encodeMesh(format, view, options, bytes);
+    check(result.error() == expected, "a mesh refused for another reason, or not refused");
+    check(result.ok() ? result.count() == bytes.size() : bytes.empty(),
+          "bytes that differ from what the result says");
+    return bytes;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
-    if (size < 3)
+    if (size < 4)
         return 0;
     using Layout = MeshView::SeamGrid::Layout;
     Mesh mesh;
@@ -283,6 +343,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     mesh.grid.rowSecond = (bytes[0] & 4) != 0;
     mesh.grid.rows = 1 + bytes[1] % 6;
     mesh.grid.columns = 1 + bytes[2] % 6;
+    mesh.hasNormals = (bytes[3] & 1) == 0;
+    mesh.hasTexCoords = (bytes[3] & 2) == 0;
     // A count that does not match the grid must weld nothing: some inputs try one.
     const bool mismatched = layout != 0 && (bytes[0] & 0x78) == 0x08;
     unsigned int n = mesh.grid.layout == Layout::Shared
@@ -292,7 +354,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (mismatched)
         ++n;
 
-    std::size_t at = 3;
+    std::size_t at = 4;
     auto nextFloat = [&] {
         std::uint32_t bits = 0;
         for (int i = 0; i < 4; ++i)
@@ -307,9 +369,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         mesh.normals.push_back(nextFloat());
     for (unsigned int i = 0; i < 2 * n; ++i)
         mesh.texCoords.push_back(nextFloat());
-    while (at + 3 <= size && mesh.indices.size() < 3 * 256)
-        for (int k = 0; k < 3; ++k)
-            mesh.indices.push_back(bytes[at++] % n);
+    while (at < size && mesh.indices.size() < 3 * 256)
+        mesh.indices.push_back(bytes[at++]);
     if (mismatched)
         mesh.grid.layout = Layout::None; // what the reader must expect: no weld
 
@@ -319,17 +380,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             v.seams.layout = layout == 1 ? Layout::Shared : Layout::PerQuad;
         return v;
     }();
-    readObj(mesh, encode(MeshFormat::Obj, view, "fuzz"));
-    readPly(mesh, encode(MeshFormat::Ply, view, "fuzz"));
-    readStl(mesh, encode(MeshFormat::Stl, view, "fuzz"));
-    bool finite = true;
-    for (float p : mesh.positions)
-        finite = finite && std::isfinite(p);
-    try {
-        readGlb(mesh, encode(MeshFormat::Glb, view, "fuzz \"name\""));
-        check(finite, "a GLB written with positions that are not finite");
-    } catch (const std::invalid_argument&) {
-        check(!finite, "a GLB refused for finite positions");
-    }
+    const MeshResult::Error expected = expectedError(mesh);
+    const std::vector<unsigned char> obj = written(MeshFormat::Obj, view, expected, "fuzz");
+    const std::vector<unsigned char> ply = written(MeshFormat::Ply, view, expected, "fuzz");
+    const std::vector<unsigned char> stl = written(MeshFormat::Stl, view, expected, "fuzz");
+    const std::vector<unsigned char> glb =
+        written(MeshFormat::Glb, view, expected, "fuzz \"name\"");
+    if (expected != MeshResult::Error::None)
+        return 0;
+    readObj(mesh, obj);
+    readPly(mesh, ply);
+    readStl(mesh, stl);
+    readGlb(mesh, glb);
     return 0;
 }

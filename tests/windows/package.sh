@@ -2,10 +2,13 @@
 # The Windows package as a user meets it, under Wine in an X server of its own: unpacked into a
 # folder whose name is not ASCII, knots.exe started from there, its log, window title and
 # picture held against the Linux program's, real key presses, and Esc ending it; then
-# meshgen.exe writing the same STL file as the Linux meshgen, to a name that is not ASCII.
+# meshgen.exe writing the same STL file as the Linux meshgen (within what the README says), to a
+# name that is not ASCII. What the zip holds besides: package_contents.sh.
 # Needs ZIP (the package), WINE_RUN and WINE_PREFIXES (scripts/wine-run.sh and its prefix
 # folder), LINUX_KNOTS and LINUX_MESHGEN (the Linux programs) and a DISPLAY.
 source "$(dirname "$0")/../app/e2e/lib.sh"
+source "$(dirname "$0")/package_contents.sh"
+source "$(dirname "$0")/knots_exe.sh"
 
 # Regions of the 1500 x 500 window (WIDTHxHEIGHT+X+Y), clear of the frame rate: the three knots,
 # the overlay's parameter lines and its help line.
@@ -47,20 +50,9 @@ for file in knots.exe meshgen.exe grid4096x512.png README.txt; do
     [ -f "$dir/$file" ] || fail "the package has no $file"
 done
 echo "ok: the package holds both programs, the grid image and the README"
+check_package_contents "$dir"
 
-: >"$work/log"
-# The log as Linux tools read it: Windows ends its lines with CR LF.
-(cd "$dir" && exec "$WINE_RUN" "$WINE_PREFIXES" ./knots.exe) \
-    > >(stdbuf -oL tr -d '\r' >"$work/log") 2>"$work/stderr" &
-pid=$!
-# The first run on a new prefix starts Wine's own services as well.
-wait_for_log '^(Loaded a texture: ID=[0-9]+|\[ERROR\] Failed to load a texture)$' 90
-deadline=$((SECONDS + 20))
-until wid="$(xdotool search --onlyvisible --name 'knots\.exe$' 2>/dev/null | head -n 1)" &&
-    [ -n "$wid" ]; do
-    [ "$SECONDS" -lt "$deadline" ] || fail "no window of knots.exe"
-    sleep 0.2
-done
+start_knots_exe "$dir" ./knots.exe
 frames 5
 
 title="$(xdotool getwindowname "$wid")"
@@ -107,6 +99,11 @@ key p
 shot panel
 expect_changed inside-out panel 1500x500+0+0 "P opens the panel"
 
+# The window shows the program's icon (Wine hands the window class's icon, GLFW_ICON, to the
+# X window as _NET_WM_ICON).
+xprop -id "$wid" _NET_WM_ICON | grep -q '^_NET_WM_ICON(CARDINAL) = ' || fail "the window has no icon"
+echo "ok: the window has the program's icon"
+
 key Escape
 wait_exit 20
 [ "$exit_status" -eq 0 ] || fail "exit status $exit_status after Esc"
@@ -115,7 +112,8 @@ for _ in $(seq 50); do
     sleep 0.1 # the last lines may still be on their way through tr
 done
 [ "$(tail -n 1 "$work/log")" = "Terminate program" ] || fail "last line after Esc"
-echo "ok: Esc ends the run with status 0 and \"Terminate program\""
+! grep -q '^\[ERROR\]' "$work/log" || fail "a normal run logged an error"
+echo "ok: Esc ends the run with status 0 and \"Terminate program\", no error logged"
 
 # --- started from another folder, knots.exe finds the grid image beside itself
 : >"$work/log"
@@ -129,7 +127,8 @@ wait_exit 20
 echo "ok: started from another folder, it reads the grid image beside it"
 
 # --- meshgen.exe writes what the Linux meshgen writes
-args=(knot --sectors 90 --sides 12 --leaves 4 --up y)
+# At the README's own example size, which it quotes the measured differences for.
+args=(knot --sectors 720 --sides 48)
 "$LINUX_MESHGEN" "${args[@]}" -o "$work/linux.stl" >/dev/null
 name="Zöpfe ü €.stl"
 out="$(cd "$work" && "$WINE_RUN" "$WINE_PREFIXES" "$dir/meshgen.exe" "${args[@]}" -o "$name" | tr -d '\r')" ||

@@ -1,5 +1,7 @@
 #include "meshgen/CommandLine.h"
 
+#include "meshgen/WritingHelp.h"
+
 #include <cerrno>
 #include <charconv>
 #include <climits>
@@ -143,15 +145,8 @@ std::string usageText() {
            "and the enclosed volume is positive (negative with --inside-out). Not where the tube\n"
            "meets itself: a planar curve, such as 2 leaves with equal radii, collapses onto\n"
            "itself, and many leaves (or a tube thick next to the radii) make it cross itself.\n"
-           "\n"
-           "Writing FILE (a symbolic link is followed, and its target written):\n"
-           "  a new file, or a regular file with one link in a folder meshgen may write, is\n"
-           "    replaced whole or not at all: a failure leaves the old file, and nothing else;\n"
-           "  a file with more than one hard link, or in a folder meshgen may not write, is\n"
-           "    written in place, keeping its links: its whole size is reserved first, so a\n"
-           "    full disk or a file-size limit fails before any old byte changes, but a later\n"
-           "    failure (an I/O error, a kill) leaves it partly written;\n"
-           "  a device or a FIFO is written as it is.\n"
+           "\n" +
+           writingFileHelp() +
            "\n"
            "Exit status: 0 when the file was written, 2 on a usage error, 1 when the mesh did\n"
            "not fit in memory or the file could not be written (with the reason, e.g. \"File\n"

@@ -1,15 +1,18 @@
 #include "meshgen/CommandLine.h"
+#include <trefoilknots/files/ConsoleOutput.h>
 #include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/meshwriters/MeshFormat.h>
 
-#include <exception>
+#include <algorithm>
 #include <iostream>
 #include <new>
-#include <vector>
+#include <thread>
 
 using namespace trefoil;
 
 int main(int argc, char** argv) {
+    // File names are printed as given, in UTF-8.
+    ConsoleOutput::useUtf8();
     // A FIFO's reader is waited for, as `cat` waits: nothing else runs here meanwhile.
     // Over `ulimit -f` a write then fails with a reason instead of killing us half-way.
     SafeFileWriter::ignoreFileSizeSignal();
@@ -34,22 +37,32 @@ int main(int argc, char** argv) {
             return 1;
         }
         const MeshView view = mesh.view();
-        const std::vector<unsigned char> bytes = encode(command.format, view, mesh.name());
-        const FileResult written = SafeFileWriter::write(
-            command.output.c_str(), bytes.data(), bytes.size(), SafeFileWriter::Waiting::ForReader);
+        MeshWriteOptions options;
+        options.generator = "meshgen";
+        options.name = mesh.name();
+        // The largest files are text: formatting their numbers side by side keeps up with
+        // the disk.
+        options.threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+        // A command-line tool may wait for a FIFO's reader, as cat does.
+        const MeshResult written = writeMeshFile(command.output.c_str(), command.format, view,
+                                                 options, SafeFileWriter::Waiting::ForReader);
+        if (written.error() == MeshResult::Error::File) {
+            std::cerr << "meshgen: cannot write '" << command.output
+                      << "': " << written.file().errorText() << "\n";
+            return 1;
+        }
+        if (written.error() == MeshResult::Error::OutOfMemory)
+            throw std::bad_alloc();
         if (!written) {
-            std::cerr << "meshgen: cannot write '" << command.output << "': " << written.errorText()
-                      << "\n";
+            std::cerr << "meshgen: " << written.message() << "; '" << command.output
+                      << "' was not written\n";
             return 1;
         }
         std::cout << "meshgen: wrote '" << command.output << "': " << mesh.name() << ", "
                   << view.vertexCount << " vertices, " << view.triangleCount() << " triangles\n";
     } catch (const std::bad_alloc&) {
+        // Building the mesh, or the writers' few buffers.
         std::cerr << "meshgen: not enough memory for this mesh; '" << command.output
-                  << "' was not written\n";
-        return 1;
-    } catch (const std::exception& error) {
-        std::cerr << "meshgen: " << error.what() << "; '" << command.output
                   << "' was not written\n";
         return 1;
     }

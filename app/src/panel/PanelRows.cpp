@@ -90,7 +90,7 @@ bool beginTable(const char* id, int valueColumns) {
     if (!ImGui::BeginTable(id, valueColumns + 1, ImGuiTableFlags_SizingStretchSame)) {
         return false;
     }
-    ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, LABEL_COLUMN_WIDTH);
+    ImGui::TableSetupColumn("", ImGuiTableColumnFlags_WidthFixed, LABEL_COLUMN_WIDTH * scale());
     return true;
 }
 
@@ -108,6 +108,34 @@ void countSlider(int& count, const CountRange& range) {
 
 void dragField(const char* id, float& value, float speed, const char* format) {
     heldWhileTyped(id, value, [&] { ImGui::DragFloat(id, &value, speed, 0, 0, format); });
+}
+
+void floatSlider(const char* id, float& value, float min, float max, const char* format,
+                 ImGuiSliderFlags flags) {
+    heldWhileTyped(id, value, [&] { ImGui::SliderFloat(id, &value, min, max, format, flags); });
+}
+
+void colourEdit(const char* id, Vec4& colour) {
+    ImGui::ColorEdit3(id, colour.data(), ImGuiColorEditFlags_Float);
+}
+
+namespace {
+// ImGui asks for room as the text grows; the string's own buffer is handed to it.
+int resizeString(ImGuiInputTextCallbackData* data) {
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
+        auto* text = static_cast<std::string*>(data->UserData);
+        text->resize(static_cast<size_t>(data->BufTextLen));
+        data->Buf = text->data();
+    }
+    return 0;
+}
+} // namespace
+
+bool multilineText(const char* id, std::string& text, const ImVec2& size) {
+    return ImGui::InputTextMultiline(id, text.data(), text.capacity() + 1, size,
+                                     ImGuiInputTextFlags_CallbackResize |
+                                         ImGuiInputTextFlags_AllowTabInput,
+                                     resizeString, &text);
 }
 
 // The combo counts from 0.

@@ -4,6 +4,8 @@
 
 #include <imgui.h>
 
+#include <string>
+
 // The pieces every tab of the parameter panel is built from: a table with a label column, rows
 // whose label carries the tooltip, cells that fill their column, and the sliders, fields and
 // combos more than one tab shows. ImGui frame only; no GL.
@@ -20,6 +22,14 @@ extern const char* const COUNTS_TIP;
 constexpr float RADIUS_SLIDER_MIN = 0.05f;
 constexpr float RADIUS_SLIDER_MAX = 3.0f;
 constexpr float TUBE_RADIUS_SLIDER_MAX = 1.0f;
+
+// The panel's font size at a content scale of 1 (ImGui's own font), and the scale of the panel
+// now: the font is made at create time for the window's content scale, so every size of the
+// panel follows from it, and a context without that font (a test's) lays out at scale 1.
+constexpr float BASE_FONT_SIZE = 13;
+inline float scale() {
+    return ImGui::GetFontSize() / BASE_FONT_SIZE;
+}
 
 // Shows `text` (none when null) while the pointer rests on the last item.
 void tooltip(const char* text);
@@ -53,6 +63,15 @@ template <typename Widget> void singleRow(const char* label, const char* tip, Wi
 void radiusSlider(float& radius, float max);
 void countSlider(int& count, const CountRange& range);
 void dragField(const char* id, float& value, float speed, const char* format);
+void floatSlider(const char* id, float& value, float min, float max, const char* format,
+                 ImGuiSliderFlags flags = 0);
+
+// A colour's red, green and blue as three fields (drag each, or click the swatch for a picker);
+// its alpha is left alone.
+void colourEdit(const char* id, Vec4& colour);
+
+// A text field of several lines that grows with what is typed into it; true when it changed.
+bool multilineText(const char* id, std::string& text, const ImVec2& size);
 
 // The up axis, 1 X, 2 Y, 3 Z.
 void upAxisCombo(int& axis);

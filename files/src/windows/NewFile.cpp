@@ -3,6 +3,7 @@
 #include "OwnedHandle.h"
 #include "Utf16.h"
 #include "WindowsError.h"
+#include "WindowsFileName.h"
 
 #include <cerrno>
 #include <string>
@@ -16,6 +17,10 @@ FileResult NewFile::create(const char* path) {
     std::wstring name;
     if (!path || !Utf16::fromUtf8(path, name)) {
         return FileResult(Step::Arguments, EINVAL);
+    }
+    // Before the open, which would open a device of that name rather than fail.
+    if (const FileResult refused = WindowsFileName::check(name); !refused) {
+        return refused;
     }
     // CREATE_NEW takes the name or fails with ERROR_FILE_EXISTS, whatever has it.
     OwnedHandle file(CreateFileW(name.c_str(), GENERIC_WRITE,

@@ -4,6 +4,7 @@
 #include "OwnedHandle.h"
 #include "Utf16.h"
 #include "WindowsError.h"
+#include "WindowsFileName.h"
 
 #include <algorithm>
 #include <atomic>
@@ -58,7 +59,8 @@ public:
 
     bool put(const unsigned char* bytes, std::size_t size) override {
         failure = writeAll(handle, bytes, size);
-        written += failure ? 0 : size;
+        // A FileResult is true on success: only what went in counts.
+        written += failure ? size : 0;
         return failure.ok();
     }
 
@@ -113,15 +115,40 @@ std::wstring temporaryName() {
 
 // The path of the handle's file with every link resolved: a link's target is what is replaced,
 // and the link stays a link.
+// `path` is left as it was when the system cannot tell.
 bool finalPath(HANDLE file, std::wstring& path) {
-    path.assign(MAX_WIDE_PATH, L'\0');
+    std::wstring final(MAX_WIDE_PATH, L'\0');
     const DWORD length =
-        GetFinalPathNameByHandleW(file, path.data(), MAX_WIDE_PATH, FILE_NAME_NORMALIZED);
+        GetFinalPathNameByHandleW(file, final.data(), MAX_WIDE_PATH, FILE_NAME_NORMALIZED);
     if (length == 0 || length >= MAX_WIDE_PATH) {
         return false;
     }
-    path.resize(length);
+    final.resize(length);
+    path = final;
     return true;
+}
+
+// A path the wide calls take at any length: one too long for the old limit in the \\?\ form,
+// absolute, with its separators made backslashes (that form takes the name as it is); any other
+// path, devices among them, as it is.
+std::wstring longPathForm(const std::wstring& path) {
+    if (path.size() < MAX_PATH - 12 || path.rfind(L"\\\\", 0) == 0) {
+        return path; // short enough for every call, or already \\?\, \\.\ or a share
+    }
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    std::wstring full(needed, L'\0');
+    const DWORD length = needed ? GetFullPathNameW(path.c_str(), needed, full.data(), nullptr) : 0;
+    if (length == 0 || length >= needed) {
+        return path;
+    }
+    full.resize(length);
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') {
+        return L"\\\\?\\" + full;
+    }
+    if (full.rfind(L"\\\\", 0) == 0) {
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    }
+    return path;
 }
 
 // A new file in `folder` holding every byte, flushed to the disk and closed, under a name of its
@@ -173,11 +200,50 @@ FileResult writeTemporary(const std::wstring& folder, const FILE_BASIC_INFO* exi
 // where it fails part-way it may leave a file of its own in the folder; the new file here
 // inherits the folder's permissions instead, as any new file there does.
 FileResult publish(const std::wstring& temporary, const std::wstring& target) {
-    if (!MoveFileExW(temporary.c_str(), target.c_str(),
-                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        return failed(Step::Publish);
+    if (MoveFileExW(temporary.c_str(), target.c_str(),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return FileResult();
     }
-    return FileResult();
+    const FileResult refused = failed(Step::Publish);
+    // Windows refuses to replace a file that another program holds open as "access denied",
+    // the same words as for a file we may not replace. Opening it for ourselves alone tells
+    // the two apart: that open fails with a sharing violation while someone else has it.
+    if (refused.error() == EACCES) {
+        OwnedHandle alone(CreateFileW(target.c_str(), DELETE, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!alone.valid() && GetLastError() == ERROR_SHARING_VIOLATION) {
+            return FileResult(Step::Publish, EBUSY);
+        }
+    }
+    return refused;
+}
+
+// The blocks past the old end, allocated for real before any old byte changes: a larger size
+// alone allocates nothing on some file systems (Wine's SetEndOfFile only moves the end, leaving
+// a hole), so the new part is written with zeros. A full disk fails here, and the file is cut
+// back to its old size with every old byte as it was.
+FileResult reserve(HANDLE file, LARGE_INTEGER old, LARGE_INTEGER end) {
+    static const unsigned char zeros[1 << 16] = {};
+    FileResult result;
+    if (old.QuadPart < end.QuadPart && !SetFilePointerEx(file, old, nullptr, FILE_BEGIN)) {
+        result = failed(Step::Reserve);
+    }
+    for (LONGLONG at = old.QuadPart; result && at < end.QuadPart;) {
+        const DWORD chunk = static_cast<DWORD>(
+            std::min<LONGLONG>(static_cast<LONGLONG>(sizeof zeros), end.QuadPart - at));
+        DWORD wrote = 0;
+        if (!WriteFile(file, zeros, chunk, &wrote, nullptr)) {
+            result = failed(Step::Reserve);
+        } else if (wrote == 0) {
+            result = FileResult(Step::Reserve, EIO);
+        }
+        at += wrote;
+    }
+    if (!result) {
+        SetFilePointerEx(file, old, nullptr, FILE_BEGIN);
+        SetEndOfFile(file);
+    }
+    return result;
 }
 
 // A file with more than one name, a device or a pipe, written where it is. A disk file first
@@ -200,14 +266,8 @@ FileResult writeInPlace(OwnedHandle& file, const ByteProducer& content) {
         if (!GetFileSizeEx(file.get(), &old)) {
             return failed(Step::Inspect);
         }
-        if (old.QuadPart < end.QuadPart &&
-            (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) ||
-             !SetEndOfFile(file.get()))) {
-            const FileResult reserve = failed(Step::Reserve);
-            // Back to the old size: the file keeps every old byte and nothing else.
-            SetFilePointerEx(file.get(), old, nullptr, FILE_BEGIN);
-            SetEndOfFile(file.get());
-            return reserve;
+        if (const FileResult reserved = reserve(file.get(), old, end); !reserved) {
+            return reserved;
         }
         SetFilePointerEx(file.get(), LARGE_INTEGER{}, nullptr, FILE_BEGIN);
     }
@@ -246,6 +306,13 @@ FileResult SafeFileWriter::write(const char* path, const ByteProducer& content, 
     if (separator != std::wstring::npos && separator + 1 == target.size()) {
         return FileResult(Step::Arguments, EISDIR);
     }
+    // Before any open: opening a device name would open the device.
+    if (const FileResult name = WindowsFileName::check(target); !name) {
+        return name;
+    }
+    // Past the old length limit the folder's new file and the replacing rename need the long
+    // form, as the open does.
+    target = longPathForm(target);
     // Opening for writing is how we learn whether we may write the target, before anything is
     // created: OPEN_EXISTING creates and truncates nothing; a read-only file, one we have no
     // right to and a folder refuse. Links are followed.
@@ -276,9 +343,18 @@ FileResult SafeFileWriter::write(const char* path, const ByteProducer& content, 
         }
         BY_HANDLE_FILE_INFORMATION info{};
         if (!GetFileInformationByHandle(existing.get(), &info) ||
-            !GetFileInformationByHandleEx(existing.get(), FileBasicInfo, &basic, sizeof basic) ||
-            !finalPath(existing.get(), target)) {
+            !GetFileInformationByHandleEx(existing.get(), FileBasicInfo, &basic, sizeof basic)) {
             return failed(Step::Inspect);
+        }
+        // Wine cannot tell the final path of a file past the old length limit (ERROR_MORE_DATA
+        // whatever the buffer); the name as given is the file's own unless it is a link.
+        if (!finalPath(existing.get(), target)) {
+            const FileResult unresolved = failed(Step::Inspect);
+            const DWORD attributes = GetFileAttributesW(target.c_str());
+            if (attributes == INVALID_FILE_ATTRIBUTES ||
+                (attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+                return unresolved;
+            }
         }
         // The open refuses a read-only file only where the caller's rights are checked against
         // it; an administrator's open (or Wine's, run as root) passes. Read-only is a refusal all

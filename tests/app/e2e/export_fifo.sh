@@ -89,6 +89,12 @@ path="$long/$long/$long/$long/$long/long-name-knot.obj"
 mkdir -p "$work/run/$long/$long/$long/$long/$long"
 type_name "$path"
 click $export_button
+# Typed a key a frame, the name and the click take as many frames as the name has letters:
+# the file comes when the panel has taken them all.
+for _ in $(seq 1200); do
+    cmp -s "$work/run/$path" "$work/run/knot.obj" && break
+    sleep 0.1
+done
 shot long-name
 cmp -s "$work/run/$path" "$work/run/knot.obj" ||
     fail "the ${#path}-byte name was not written whole: $(find "$work/run" -name '*.obj')"

@@ -10,8 +10,8 @@ below_panel=1500x160+0+340
 beside_panel=1020x476+0+24
 scene_tab="1147 64"
 knots_tab="1050 64"
-reset_view="1310 64"
-reset_tab="1388 64"
+reset_view="1350 64"
+reset_tab="1428 64"
 
 # type_into X Y TEXT: Ctrl+click turns a slider or drag field into a text field; TEXT and Enter.
 type_into() {

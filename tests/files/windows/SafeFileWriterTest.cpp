@@ -88,8 +88,9 @@ TEST_F(SafeFileWriterTest, KeepsWhatTheTargetWas) {
     EXPECT_EQ(TestFolder::readFile(first), fresh);
     EXPECT_EQ(TestFolder::readFile(second), fresh);
 
-    // The null device takes the bytes where it is, as /dev/null does.
-    EXPECT_TRUE(SafeFileWriter::write("NUL", fresh.data(), fresh.size()));
+    // The null device, named in the device namespace, takes the bytes where it is, as
+    // /dev/null does; as a plain name it is refused (WindowsFileNameTest).
+    EXPECT_TRUE(SafeFileWriter::write("\\\\.\\NUL", fresh.data(), fresh.size()));
     EXPECT_EQ(names(), (std::vector<std::wstring>{L"first.png", L"hidden.png", L"second.png"}));
 }
 
@@ -148,10 +149,95 @@ TEST_F(SafeFileWriterTest, AFailedReplaceLeavesTheOldFileAndNothingElse) {
     const FileResult got = write(file, fresh);
     CloseHandle(viewer);
     EXPECT_EQ(got.step(), Step::Publish) << FileResult::stepName(got.step());
-    // Windows says denied or busy, by version.
-    EXPECT_TRUE(got.error() == EACCES || got.error() == EBUSY) << got.errorText();
+    // Windows itself says "access denied"; the writer tells it from a real refusal.
+    EXPECT_EQ(got.error(), EBUSY) << got.errorText();
     EXPECT_EQ(TestFolder::readFile(file), old);
     EXPECT_EQ(names(), std::vector<std::wstring>{L"viewed.png"});
+}
+
+// The \\?\ form of an absolute path, which the wide calls take past the old 260-character
+// limit whatever the system's settings.
+std::wstring longForm(const fs::path& path) {
+    return L"\\\\?\\" + fs::path(path).make_preferred().wstring();
+}
+
+// A path past the old 260-character limit of the Win32 calls, through folders of 100
+// characters: replacing a file there, of one name or of two, works as creating it does.
+TEST_F(SafeFileWriterTest, LongPathsAreReplacedAsTheyAreCreated) {
+    fs::path deep = fs::absolute(folder);
+    for (int i = 0; i < 3; ++i) {
+        deep /= std::wstring(100, static_cast<wchar_t>(L'a' + i));
+        ASSERT_TRUE(CreateDirectoryW(longForm(deep).c_str(), nullptr));
+    }
+    const fs::path file = deep / "mesh.stl";
+    ASSERT_GT(file.wstring().size(), 300u);
+    ASSERT_TRUE(write(file, old)) << "created";
+    const FileResult replaced = write(file, fresh);
+    EXPECT_TRUE(replaced) << FileResult::stepName(replaced.step()) << ": " << replaced.errorText();
+    EXPECT_EQ(TestFolder::readFile(longForm(file)), fresh);
+
+    const fs::path twin = deep / "twin.stl";
+    ASSERT_TRUE(CreateHardLinkW(longForm(twin).c_str(), longForm(file).c_str(), nullptr));
+    const FileResult inPlace = write(twin, old);
+    EXPECT_TRUE(inPlace) << FileResult::stepName(inPlace.step()) << ": " << inPlace.errorText();
+    EXPECT_EQ(TestFolder::readFile(longForm(file)), old);
+
+    // The folder's own removal cannot reach that deep.
+    EXPECT_TRUE(DeleteFileW(longForm(twin).c_str()));
+    EXPECT_TRUE(DeleteFileW(longForm(file).c_str()));
+    for (; deep != fs::absolute(folder); deep = deep.parent_path()) {
+        EXPECT_TRUE(RemoveDirectoryW(longForm(deep).c_str()));
+    }
+}
+
+// Another program's handle on the file, by the sharing it allows: whether it keeps us from
+// opening the file for writing or from replacing it, the refusal says the file is in use by
+// another program, and the file keeps its bytes with nothing left beside it. A file of two names
+// is written in place, which a handle that shares writing allows.
+TEST_F(SafeFileWriterTest, AFileInUseSaysSo) {
+    const DWORD readWrite = FILE_SHARE_READ | FILE_SHARE_WRITE;
+    const struct {
+        const char* what;
+        DWORD access, share;
+        bool twoNames, written;
+    } cases[] = {
+        {"read, sharing nothing", GENERIC_READ, 0, false, false},
+        {"read, sharing reading", GENERIC_READ, FILE_SHARE_READ, false, false},
+        {"read, sharing reading and deleting", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+         false, false},
+        {"read, sharing reading and writing", GENERIC_READ, readWrite, false, false},
+        {"write, sharing reading and writing", GENERIC_WRITE, readWrite, false, false},
+        // A file open elsewhere is not replaced even where its deletion is shared.
+        {"read, sharing everything", GENERIC_READ, readWrite | FILE_SHARE_DELETE, false, false},
+        {"two names, read, sharing reading", GENERIC_READ, FILE_SHARE_READ, true, false},
+        {"two names, read, sharing reading and writing", GENERIC_READ, readWrite, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = folder / "held.png";
+        const fs::path twin = folder / "twin.png";
+        TestFolder::writeFile(file, old);
+        std::vector<std::wstring> expected = {L"held.png"};
+        if (c.twoNames) {
+            ASSERT_TRUE(CreateHardLinkW(twin.c_str(), file.c_str(), nullptr));
+            expected.push_back(L"twin.png");
+        }
+        const HANDLE holder = CreateFileW(file.c_str(), c.access, c.share, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+        const FileResult got = write(file, fresh);
+        CloseHandle(holder);
+        if (c.written) {
+            EXPECT_TRUE(got) << FileResult::stepName(got.step()) << ": " << got.errorText();
+        } else {
+            EXPECT_EQ(got.error(), EBUSY) << FileResult::stepName(got.step());
+            EXPECT_EQ(got.errorText(), "In use by another program");
+        }
+        EXPECT_EQ(TestFolder::readFile(file), c.written ? fresh : old);
+        EXPECT_EQ(names(), expected);
+        fs::remove(file);
+        fs::remove(twin);
+    }
 }
 
 } // namespace

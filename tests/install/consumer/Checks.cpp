@@ -76,7 +76,8 @@ void knotToStlAndBack(const std::string& folder) {
     check(knot.getTriangleCount() == 2u * 40u * 8u, "the knot's triangle count");
 
     const trefoil::MeshView mesh = trefoil::MeshView::of(knot);
-    const std::vector<unsigned char> stl = trefoil::StlEncoder::encode(mesh);
+    std::vector<unsigned char> stl;
+    check(trefoil::StlEncoder::encode(mesh, {}, stl).ok(), "StlEncoder::encode");
     const std::string file = folder + "/knot.stl";
     check(trefoil::SafeFileWriter::write(file.c_str(), stl.data(), stl.size()).ok(),
           "SafeFileWriter::write of the STL");

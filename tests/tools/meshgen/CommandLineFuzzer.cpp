@@ -81,8 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         check(view.indices[i] < view.vertexCount, "an index past the vertices");
     for (const MeshFormat format :
          {MeshFormat::Obj, MeshFormat::Ply, MeshFormat::Stl, MeshFormat::Glb}) {
-        const std::vector<unsigned char> file = encode(format, view, mesh.name());
-        check(!file.empty(), "an empty file");
+        std::vector<unsigned char> file;
+        check(encodeMesh(format, view, {}, file).ok() && !file.empty(),
+              "a mesh of meshgen's refused, or an empty file");
     }
     return 0;
 }

@@ -129,7 +129,8 @@ TEST(MeshBuildTest, FiniteWithUnitNormalsAcrossTheAcceptedRange) {
         EXPECT_EQ(notUnit, 0u) << "of " << view.vertexCount;
         EXPECT_EQ(mesh.fault(), "");
 
-        const std::vector<unsigned char> stl = encode(MeshFormat::Stl, view, mesh.name());
+        std::vector<unsigned char> stl;
+        ASSERT_TRUE(encodeMesh(MeshFormat::Stl, view, {}, stl).ok());
         unsigned int notUnitFaces = 0;
         for (std::size_t t = 0; t < view.triangleCount(); ++t) {
             float n[3];

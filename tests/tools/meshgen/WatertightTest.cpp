@@ -34,7 +34,11 @@ MergedStl exportStl(std::vector<const char*> args) {
         return stl;
     }
     const CommandLine::Mesh mesh(command);
-    const std::vector<unsigned char> bytes = encode(command.format, mesh.view(), mesh.name());
+    std::vector<unsigned char> bytes;
+    if (const MeshResult encoded = encodeMesh(command.format, mesh.view(), {}, bytes); !encoded) {
+        ADD_FAILURE() << encoded.message();
+        return stl;
+    }
 
     std::uint32_t count = 0;
     if (bytes.size() >= 84)

@@ -68,14 +68,20 @@ def export(args, case, extension, folder):
 
 
 def check_cli(args, folder):
-    def run(*arguments):
-        return subprocess.run(args.runner + [args.meshgen] + list(arguments), capture_output=True, text=True)
+    def run(*arguments, cwd=None):
+        return subprocess.run(args.runner + [args.meshgen] + list(arguments), capture_output=True, text=True,
+                              cwd=cwd)
 
     helped = run("--help")
     if helped.returncode != 0 or not helped.stdout.startswith("Usage: meshgen knot|torus"):
         fail("--help: exit %d, %r" % (helped.returncode, helped.stdout[:80]))
     if "watertight" not in helped.stdout or helped.stderr:
         fail("--help says nothing of the STL's watertightness, or writes to standard error")
+    # What it says of writing the file is this system's: Windows has no FIFOs or symbolic links
+    # a user meets, and refuses device names.
+    want, unwanted = ("NUL, COM0-9", "FIFO") if args.windows else ("FIFO", "NUL, COM0-9")
+    if want not in helped.stdout or unwanted in helped.stdout:
+        fail("--help speaks of another system's files: want %r, not %r" % (want, unwanted))
 
     target = os.path.join(folder, "out.obj")
     for wrong in (["knot", "--leaves", "1", "-o", target], ["cube", "-o", target],
@@ -105,7 +111,32 @@ def check_cli(args, folder):
         if sorted(os.listdir(folder)) != before or os.listdir(blocked):
             fail("a failed write to %s left files: %s" % (path, sorted(os.listdir(folder))))
 
+    check_device_names(args, folder, run)
     check_sizes(args, folder, run)
+
+
+def check_device_names(args, folder, run):
+    """Names Windows keeps for devices: meshgen.exe refuses them as a file it cannot write and
+    leaves nothing anywhere (the bytes would go to a device); elsewhere they are plain files."""
+    names = ["aux.stl", "nul.stl", "NUL.obj", "com1.stl", "Lpt9.glb", "con.tar.ply",
+             os.path.join(folder, "nul.ply")]
+    if args.windows:
+        names.append("C:\\work\\nul.ply")
+    for name in names:
+        before = sorted(os.listdir(folder))
+        result = run("torus", "--sectors", "3", "--sides", "2", "-o", name, cwd=folder)
+        if args.windows:
+            want = "meshgen: cannot write '%s': Windows reserves this name for a device\n" % name
+            if result.returncode != 1 or result.stdout or result.stderr != want:
+                fail("%s: exit %d, %r, %r" % (name, result.returncode, result.stdout, result.stderr))
+            if sorted(os.listdir(folder)) != before:
+                fail("refusing %s left files: %s" % (name, sorted(os.listdir(folder))))
+        else:
+            path = os.path.join(folder, name)
+            if result.returncode != 0 or not os.path.isfile(path):
+                fail("%s is a plain name here: exit %d, %r" % (name, result.returncode, result.stderr))
+            else:
+                os.remove(path)
 
 
 def compare_assimp(name, mesh):
@@ -254,6 +285,7 @@ def main():
     # What runs the two programs when they are not this machine's own (Wine, for the Windows
     # build): one word per --runner, in order.
     parser.add_argument("--runner", action="append", default=[])
+    parser.add_argument("--windows", action="store_true", help="meshgen is the Windows program")
     parser.add_argument("--node-modules")
     parser.add_argument("--sanitized", action="store_true", help="meshgen is built with the sanitizers")
     args = parser.parse_args()

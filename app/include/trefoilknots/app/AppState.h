@@ -40,8 +40,11 @@ struct AppState {
     unsigned int gridTexture = 0;
     ViewSettings views;                         // the surfaces only until the panel turns views on
     LightingSettings lighting = LIGHTING_START; // what drawScene lights the scene with
-    bool showTorus = SCENE_START.showTorus;     // never reset by initAppState
-    int leafCount = SMOOTH_KNOT_START.leaves;   // 2..10, never reset by initAppState
+    TextureSettings texture = TEXTURE_START;
+    CameraSettings camera = CAMERA_START;
+    bool showLightMarker = false;             // while the panel's Light tab is open
+    bool showTorus = SCENE_START.showTorus;   // never reset by initAppState
+    int leafCount = SMOOTH_KNOT_START.leaves; // 2..10, never reset by initAppState
 };
 
 extern AppState appState;

@@ -26,4 +26,9 @@ void onMouseButton(GLFWwindow* window, int button, int action, int mods);
 // unit dragged down. Motion without a button held changes nothing.
 void onCursorPos(GLFWwindow* window, double x, double y);
 
+// The mouse wheel moves the scene WHEEL_STEP units nearer per notch turned away from the user,
+// farther per notch towards; over the shown panel the wheel scrolls the panel instead.
+constexpr double WHEEL_STEP = 0.5;
+void onScroll(GLFWwindow* window, double xOffset, double yOffset);
+
 } // namespace trefoil

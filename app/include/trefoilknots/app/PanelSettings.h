@@ -34,7 +34,15 @@ struct AppliedChanges {
     bool smoothKnot = false;
     bool torus = false;
     bool fillMode = false;
-    bool views = false; // a view was turned on or off: the views may have to be made
+    bool views = false;  // a view was turned on or off: the views may have to be made
+    bool camera = false; // the projection has to be made again
+    // The shader tab's Compile or Revert of one program (ScenePrograms::Kind as a number). The
+    // sources are the tab's own and live until the next frame.
+    enum class Shader { None, Compile, Revert };
+    Shader shader = Shader::None;
+    int shaderProgram = 0;
+    const char* vertexSource = nullptr;
+    const char* fragmentSource = nullptr;
 };
 
 // A mesh is inside out after an odd number of reverseNormals since its last rebuild. Every
@@ -50,6 +58,16 @@ public:
     KnotSettings smoothKnot{};
     TorusSettings torus{};
     SceneSettings scene{};
+    LightingSettings lighting = LIGHTING_START;
+    TextureSettings texture = TEXTURE_START;
+    CameraSettings camera = CAMERA_START;
+    // Set by the panel while its Light tab is open: the scene then shows the light's marker.
+    bool lightTabOpen = false;
+    // What the Shader tab asks for this frame, passed on in the applied changes.
+    AppliedChanges::Shader shaderRequest = AppliedChanges::Shader::None;
+    int shaderProgram = 0;
+    const char* vertexSource = nullptr;
+    const char* fragmentSource = nullptr;
 
     // The values the meshes and the scene have now: what the panel shows, so that the keys and
     // the mouse show in it on the next frame.
@@ -74,6 +92,13 @@ public:
     void resetScene();
     void resetTubeViews();
     void resetView();
+    // The light and the lighting model's switches; every place's material; the shading view;
+    // the texture's sampling; the camera and the pipeline's switches.
+    void resetLight();
+    void resetMaterials();
+    void resetShading();
+    void resetTexture();
+    void resetCamera();
 
     // With the two knots linked, an edit of one knot's value is made to the other knot too, as
     // the N key does to the leaves: each field that differs from `before` in one knot is copied
@@ -96,6 +121,14 @@ TorusSettings withinRanges(TorusSettings wanted, const TorusSettings& current);
 int acceptedChoice(int wanted, int current, int first, int last);
 // A typed angle or distance that is infinite or NaN leaves the current one.
 float acceptedFinite(float wanted, float current);
+// Colours within 0..1 (NaN leaves the current component), shininess finite and >= 0, a light's
+// w 0 or 1, its position finite, a directional light's direction not zero, choices in range;
+// what is refused stays as it is now.
+LightingSettings withinRanges(LightingSettings wanted, const LightingSettings& current);
+// Coordinate scale finite and above 0, choices in range.
+TextureSettings withinRanges(TextureSettings wanted, const TextureSettings& current);
+// Field of view 1..179 degrees, 0 < near < far, all finite; otherwise the current projection.
+CameraSettings withinRanges(CameraSettings wanted, const CameraSettings& current);
 } // namespace panel_detail
 
 template <typename Knot> KnotSettings PanelSettings::knotOf(const Knot& knot) {
@@ -119,6 +152,9 @@ PanelSettings PanelSettings::capture(const Knot& flat, const Knot& smooth, const
     settings.torus = torusOf(torus);
     settings.scene = {state.fillMode,    state.showTorus,    state.modelAngleX,
                       state.modelAngleY, state.viewDistance, state.views};
+    settings.lighting = state.lighting;
+    settings.texture = state.texture;
+    settings.camera = state.camera;
     return settings;
 }
 
@@ -181,8 +217,20 @@ AppliedChanges PanelSettings::applyTo(Knot& flat, Knot& smooth, Ring& torusMesh,
     state.modelAngleX = panel_detail::acceptedFinite(scene.modelAngleX, state.modelAngleX);
     state.modelAngleY = panel_detail::acceptedFinite(scene.modelAngleY, state.modelAngleY);
     state.viewDistance = panel_detail::acceptedFinite(scene.viewDistance, state.viewDistance);
-    changes.views = scene.views != state.views;
-    state.views = scene.views;
+    ViewSettings views = scene.views;
+    views.frameKind = panel_detail::acceptedChoice(views.frameKind, state.views.frameKind, 0, 1);
+    changes.views = views != state.views;
+    state.views = views;
+    state.lighting = panel_detail::withinRanges(lighting, state.lighting);
+    state.texture = panel_detail::withinRanges(texture, state.texture);
+    const CameraSettings camera = panel_detail::withinRanges(this->camera, state.camera);
+    changes.camera = camera != state.camera;
+    state.camera = camera;
+    state.showLightMarker = lightTabOpen;
+    changes.shader = shaderRequest;
+    changes.shaderProgram = shaderProgram;
+    changes.vertexSource = vertexSource;
+    changes.fragmentSource = fragmentSource;
     return changes;
 }
 

@@ -39,8 +39,10 @@ struct ViewSettings {
     bool rings = false;     // the cross-section ring at every sector
     bool normals = false;   // the vertex normals as short lines
     bool seam = false;      // where the first ring meets the last
-    bool wireframe = false; // the mesh's edges
-    bool anyLines() const { return path || rings || normals || seam || wireframe; }
+    bool wireframe = false; // the triangles' edges
+    bool frame = false;     // the tangent and the two axes each ring is built on
+    int frameKind = 0;      // 0 the builder's frame, 1 the rotation-minimising frame
+    bool anyLines() const { return path || rings || normals || seam || wireframe || frame; }
     bool operator==(const ViewSettings&) const = default;
 };
 
@@ -79,6 +81,9 @@ struct MaterialSettings {
 enum class Place { Left, Middle, Right, Torus };
 constexpr int PLACE_COUNT = 4;
 
+// The shading views the lesson program has (see ShadingView in SceneShader.h).
+constexpr int SHADING_VIEW_CHOICES = 9;
+
 // How the scene is lit: the light, each place's material, and which terms and which model of
 // the lighting the shader uses. The renderer reads it every frame.
 struct LightingSettings {
@@ -90,14 +95,37 @@ struct LightingSettings {
     int highlight = 0;               // 0 Phong (the view reflected), 1 Blinn-Phong (half vector)
     bool specularFacingOnly = false; // a highlight only where the surface faces the light
     bool perVertex = false;          // lit per vertex (Gouraud) rather than per fragment
+    int shadingView = 0;             // how the picture is made: 0..SHADING_VIEW_CHOICES - 1, 0 lit
     const MaterialSettings& material(Place p) const { return materials[static_cast<int>(p)]; }
     MaterialSettings& material(Place p) { return materials[static_cast<int>(p)]; }
-    // True when the built-in lighting alone draws it: every term on, Phong, per fragment.
+    // True when the built-in program draws it: lit, every term on, Phong, per fragment.
     bool builtInModel() const {
         return ambientTerm && diffuseTerm && specularTerm && highlight == 0 &&
-               !specularFacingOnly && !perVertex;
+               !specularFacingOnly && !perVertex && shadingView == 0;
     }
     bool operator==(const LightingSettings&) const = default;
+};
+
+// How the grid texture is sampled on the right knot, and the view of the texture itself.
+struct TextureSettings {
+    int filter = 2;           // 0 nearest, 1 linear, 2 trilinear (linear between mipmap levels)
+    int wrap = 0;             // 0 repeat, 1 mirrored repeat, 2 clamp to the edge
+    float coordScale = 1;     // texture coordinates multiplied by it: finite, above 0
+    bool showTexture = false; // the texture drawn flat over the scene, its mipmap levels beside
+    bool builtIn() const { return filter == 2 && wrap == 0 && coordScale == 1; }
+    bool operator==(const TextureSettings&) const = default;
+};
+
+// The projection and the pipeline's switches.
+struct CameraSettings {
+    float fovY = 40;        // vertical field of view of the perspective, degrees, 1..179
+    float nearPlane = 0.1f; // distances in front of the eye, 0 < near < far
+    float farPlane = 100;
+    bool orthographic = false; // the perspective's picture size at the scene's distance, flat
+    bool depthTest = true;
+    bool cullFaces = true;
+    bool blending = true;
+    bool operator==(const CameraSettings&) const = default;
 };
 
 // A directional light from the viewer's side, grey light and grey surfaces; the torus is the
@@ -111,6 +139,9 @@ constexpr MaterialSettings TORUS_MATERIAL_START{
 constexpr LightingSettings LIGHTING_START{
     LIGHT_START,
     {KNOT_MATERIAL_START, KNOT_MATERIAL_START, KNOT_MATERIAL_START, TORUS_MATERIAL_START}};
+
+constexpr TextureSettings TEXTURE_START{};
+constexpr CameraSettings CAMERA_START{};
 
 // The coarse flat-shaded knot on the left.
 constexpr KnotSettings FLAT_KNOT_START{1.0f, 0.5f, 0.2f, 3, 60, 6, false, 0, 3, false};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <trefoilknots/app/TubeFrames.h>
 #include <trefoilknots/math/Matrix4.h>
 
 #include <vector>
@@ -12,8 +13,9 @@ class Torus;
 // Line views of how a tube mesh is made, drawn over (or instead of) the lit surface with a small
 // core-profile shader of their own: the path curve the tube follows, the cross-section ring at
 // every sector, the vertex normals as short lines, the seam where ring 0 meets ring n, and the
-// mesh's wireframe edges. Each mesh slot keeps its own vertex array with one vertex buffer
-// (positions only) and one index buffer (the mesh's line indices).
+// wireframe: the edges of every triangle the surface is drawn with. Each mesh slot keeps its own
+// vertex array with one vertex buffer (positions only) and one index buffer (the mesh's line
+// indices).
 //
 // Lifecycle: create() after the context is current; rebuild(slot, mesh) whenever that mesh is
 // rebuilt or turned inside out, since the views show the mesh as it was at its last rebuild;
@@ -37,7 +39,10 @@ public:
         bool normals = false;
         bool seam = false;
         bool wireframe = false;
-        bool any() const { return path || rings || normals || seam || wireframe; }
+        bool frame = false; // the frame of every ring
+        bool rotationMinimising =
+            false; // that frame: the rotation-minimising one, not the builder's
+        bool any() const { return path || rings || normals || seam || wireframe || frame; }
     };
 
     // The views' colours, r, g, b, a in [0, 1]; all opaque.
@@ -46,6 +51,12 @@ public:
     static constexpr float NORMALS_COLOUR[4] = {0.3f, 1.0f, 0.3f, 1};
     static constexpr float SEAM_COLOUR[4] = {1.0f, 0.1f, 0.5f, 1};
     static constexpr float WIREFRAME_COLOUR[4] = {0.55f, 0.55f, 1.0f, 1};
+    // The frame's tangent, first and second axis; drawn through the surface, as the path is.
+    static constexpr float TANGENT_COLOUR[4] = {1.0f, 0.25f, 0.25f, 1};
+    static constexpr float FIRST_AXIS_COLOUR[4] = {0.25f, 1.0f, 0.25f, 1};
+    static constexpr float SECOND_AXIS_COLOUR[4] = {0.3f, 0.5f, 1.0f, 1};
+    // Frame lines are this many tube radii long: they reach out of the tube.
+    static constexpr float FRAME_LENGTH = 1.6f;
     // Normal lines are this fraction of the tube's radius (the knot's tube radius, the torus's
     // minor radius) long.
     static constexpr float NORMAL_LENGTH = 0.5f;
@@ -76,10 +87,13 @@ public:
     void draw(Slot slot, const Flags& flags, const Matrix4& modelViewProjection) const;
 
     // What a slot holds since its last rebuild, 0 before: the rings drawn (sectors + 1), the
-    // points per ring (sides + 1) and the wireframe's line indices.
+    // points per ring (sides + 1) and the wireframe's line indices (two per triangle edge).
     int ringCount(Slot slot) const { return slots[index(slot)].ringCount; }
     int ringPointCount(Slot slot) const { return slots[index(slot)].ringPointCount; }
     unsigned int wireIndexCount(Slot slot) const { return slots[index(slot)].wireIndexCount; }
+    // The turn, in degrees in [0, 360), by which the rotation-minimising frame comes back at the
+    // end of the slot's path since its last rebuild: what a tube on it would have to close.
+    float rotationMinimisingTwist(Slot slot) const { return slots[index(slot)].minimisingTwist; }
     unsigned int program() const { return programName; }
 
 private:
@@ -94,6 +108,10 @@ private:
         int pathFirst = 0, pathCount = 0;
         int ringsFirst = 0, ringCount = 0, ringPointCount = 0;
         int normalsFirst = 0, normalsCount = 0;
+        // The frames: the builder's, then the rotation-minimising ones, each as three blocks
+        // of one segment per ring (tangents, first axes, second axes).
+        int framesFirst = 0, frameRings = 0;
+        float minimisingTwist = 0;
     };
 
     static int index(Slot slot) { return static_cast<int>(slot); }
@@ -112,6 +130,12 @@ private:
     // The path, ring and normal segments of the latest rebuild, 3 floats per vertex; kept so
     // that its capacity is reused.
     std::vector<float> lines;
+    // The wireframe's line indices of the latest rebuild, kept for the same reason, and the
+    // frames' inputs and results.
+    std::vector<unsigned int> wire;
+    std::vector<Vector3> framePath;
+    std::vector<Vector3> frameFirstPoints;
+    std::vector<RingFrame> frames;
 };
 
 } // namespace trefoil

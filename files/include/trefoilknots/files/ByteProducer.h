@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/files/Export.h>
+
 #include <trefoilknots/files/ByteSink.h>
 
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace trefoil {
 // SafeFileWriter::write). produce may be called more than once, and must then give the same
 // bytes each time: a writer that has to know the length before it starts, and was not told it,
 // counts them in a first call.
-class ByteProducer {
+class TREFOILKNOTS_FILES_EXPORT ByteProducer {
 public:
     virtual ~ByteProducer() = default;
 

@@ -1,12 +1,14 @@
 #pragma once
 
+#include <trefoilknots/files/Export.h>
+
 #include <cstddef>
 
 namespace trefoil {
 
 // Where a producer of bytes puts them, piece by piece, in order (see ByteProducer). The pieces
 // are the producer's: a sink copies or writes what it keeps before put returns.
-class ByteSink {
+class TREFOILKNOTS_FILES_EXPORT ByteSink {
 public:
     virtual ~ByteSink() = default;
 

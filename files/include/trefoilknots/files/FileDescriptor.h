@@ -1,11 +1,13 @@
 #pragma once
 
+#include <trefoilknots/files/Export.h>
+
 namespace trefoil {
 
 // Owns one open file descriptor (a number from the C library's open, or -1 for none) and closes
 // it exactly once: when the object goes, when another descriptor is put in its place, or by
 // close(). Move-only; a moved-from object owns nothing.
-class FileDescriptor {
+class TREFOILKNOTS_FILES_EXPORT FileDescriptor {
 public:
     // Takes ownership of `owned`; -1 (or any negative number) owns nothing.
     explicit FileDescriptor(int owned = -1) noexcept : fd(owned < 0 ? -1 : owned) {}
@@ -26,7 +28,7 @@ public:
     // Closes now and returns 0, or the errno value of a failed close, which may be a deferred
     // write error (a full disk, a network file system). The descriptor is gone either way and
     // is never closed again. Owning nothing returns 0.
-    int close() noexcept;
+    [[nodiscard]] int close() noexcept;
 
 private:
     int fd;

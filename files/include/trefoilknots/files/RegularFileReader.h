@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/files/Export.h>
+
 #include <trefoilknots/files/FileResult.h>
 
 #include <cstddef>
@@ -21,7 +23,7 @@ namespace trefoil {
 // NotRegular, as is a folder), the bytes come as they are on the disk (no text mode), the handle
 // is not inherited, and others may go on reading, writing and deleting the file meanwhile. A
 // file another program holds open without sharing its reading fails with Open, EBUSY.
-class RegularFileReader {
+class TREFOILKNOTS_FILES_EXPORT RegularFileReader {
 public:
     struct Contents {
         FileResult result;
@@ -33,7 +35,7 @@ public:
     // Reads path, refusing a file larger than maxSize bytes before anything is allocated or read.
     // Failures, by result.step(): Arguments (null path), Open (missing, unreadable), Inspect,
     // NotRegular, TooLarge (error EFBIG), Read. Nothing is thrown but std::bad_alloc.
-    static Contents read(const char* path, std::size_t maxSize);
+    [[nodiscard]] static Contents read(const char* path, std::size_t maxSize);
 };
 
 } // namespace trefoil

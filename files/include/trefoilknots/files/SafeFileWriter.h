@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/files/Export.h>
+
 #include <trefoilknots/files/ByteProducer.h>
 #include <trefoilknots/files/FileResult.h>
 
@@ -75,21 +77,29 @@ namespace trefoil {
 //
 // On Windows the path is UTF-8 (converted to UTF-16 for the wide calls, so any name works
 // whatever the code page; text that is not UTF-8 is refused with Arguments, EINVAL), and the
-// errno values are the nearest to Windows' own codes (a file another program holds open
-// without sharing is EBUSY). Links are followed by the opens themselves.
+// errno values are the nearest to Windows' own codes (a file another program holds open so that
+// we may not write or replace it is EBUSY, "In use by another program"). Links are followed by
+// the opens themselves. A path too long for the old 260-character limit is made absolute and
+// given to every call in the \\?\ form, so that replacing works wherever creating does.
 // - No file yet, or a disk file with one name: the bytes go to a new file in the same folder,
 //   named with a dot and ending in .tmp, which is flushed (FlushFileBuffers), given the old
 //   file's hidden, system, archive and not-indexed attributes and its creation time, and then
 //   renamed over the target (MoveFileExW, replacing, written through). The new file takes the
 //   folder's inherited permissions. A failure removes it; a kill while writing leaves it behind.
-// - A file with more than one name, a device (NUL) or a pipe: written in place; a disk file
-//   first grows to the new size (Reserve on a full disk, the old bytes kept). A pipe is refused
+// - A name Windows keeps for a device, in any folder, case and with any extension (CON, PRN,
+//   AUX, NUL, COM0-9, LPT0-9: "aux.stl", "C:\\work\\nul.ply"), and a name ending in a dot or a
+//   space: refused before anything is opened (DeviceName, NameEnd, error 0), because the bytes
+//   would go to the device, or to a file of another name. A device is written through its
+//   device path (as C strings: "\\\\.\\NUL", "\\\\.\\COM1"), which is not checked.
+// - A file with more than one name, a device or a pipe: written in place; a disk file
+//   first grows to the new size, the new part written with zeros so that it is allocated for
+//   real (Reserve on a full disk, cut back to the old size, the old bytes kept). A pipe is refused
 //   without waiting (Wait, EAGAIN), as its writes cannot be kept from waiting, unless the
 //   caller waits (ForReader).
 // - A read-only file, one we may not write, one held open without sharing (Open, EBUSY), a
 //   folder (Open, EISDIR), a missing folder (OpenFolder, ENOENT): refused, nothing is changed or
-//   created. A file open elsewhere without sharing its deletion cannot be replaced: Publish
-//   fails and the new file is removed again.
+//   created. A file open elsewhere, however it shares, cannot be replaced: Publish fails with
+//   EBUSY and the new file is removed again.
 // There is no file-size signal: ignoreFileSizeSignal does nothing.
 //
 // Streaming: write(path, content) takes the bytes from a ByteProducer as they are made, so that
@@ -99,7 +109,7 @@ namespace trefoil {
 // account: Produce, ECANCELED) leaves the old file whole and nothing beside it. A file written in
 // place is reserved at the producer's size(); a producer that cannot tell it in advance is run
 // twice, once to count its bytes, and must give the same bytes both times.
-class SafeFileWriter {
+class TREFOILKNOTS_FILES_EXPORT SafeFileWriter {
 public:
     // Whether a FIFO's or device's writes may wait for its reader (see above).
     enum class Waiting { Never, ForReader };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/geometry/Export.h>
+
 #include <vector>
 
 namespace trefoil {
@@ -10,18 +12,18 @@ namespace trefoil {
 
 // Writes one interleaved record per vertex: position, normal, texture coordinate (2 floats per
 // vertex in texCoords). Resized to fit, so a same-sized mesh is rewritten without allocating.
-void interleaveMesh(const std::vector<float>& vertices, const std::vector<float>& normals,
+TREFOILKNOTS_GEOMETRY_EXPORT void interleaveMesh(const std::vector<float>& vertices, const std::vector<float>& normals,
                     const std::vector<float>& texCoords, std::vector<float>& interleaved);
 
 // Quarter-turns every position and normal from axis `from` onto axis `to` (1 = X, 2 = Y, 3 = Z;
 // from != to) and rewrites them in the interleaved records. Texture coordinates and indices
 // stay.
-void turnMeshUpAxis(std::vector<float>& vertices, std::vector<float>& normals,
+TREFOILKNOTS_GEOMETRY_EXPORT void turnMeshUpAxis(std::vector<float>& vertices, std::vector<float>& normals,
                     std::vector<float>& interleaved, int from, int to);
 
 // Turns the mesh inside out: every normal negated (in both forms), the first and third index of
 // every triangle swapped, so the winding flips with the normals. Twice restores the mesh.
-void turnMeshInsideOut(std::vector<float>& normals, std::vector<float>& interleaved,
+TREFOILKNOTS_GEOMETRY_EXPORT void turnMeshInsideOut(std::vector<float>& normals, std::vector<float>& interleaved,
                        std::vector<unsigned int>& indices);
 
 } // namespace trefoil

@@ -20,12 +20,26 @@ struct HasSeamGrid<Mesh, std::void_t<decltype(std::declval<const Mesh&>().getSea
 // A read-only view of a mesh in the form the mesh classes keep it: positions and normals of 3
 // floats per vertex, texture coordinates of 2, and 32-bit triangle indices, 3 per triangle,
 // counter-clockwise seen from outside. The view owns nothing: the lists belong to the mesh and
-// stay valid only as long as the mesh is neither rebuilt nor destroyed.
+// stay valid only as long as the mesh is neither rebuilt nor destroyed. A view of the user's own
+// arrays is as good as one of our classes'.
+//
+// What a view must be for the mesh writers (which check all but the first and refuse a view
+// that breaks them, see checkMesh in meshwriters):
+// - each list that is not null holds at least its count: 3 * vertexCount floats of positions
+//   and of normals, 2 * vertexCount of texture coordinates, indexCount indices (this alone
+//   cannot be checked: a shorter list is read past);
+// - at least one triangle, and indexCount a multiple of 3;
+// - positions and indices present (not null) when their counts are above 0;
+// - every index below vertexCount;
+// - every position coordinate finite (no NaN, no infinity).
+// Normals and texture coordinates are optional: null means the mesh has none, and the formats
+// leave them out. Their values are written as they are.
 //
 // The tube meshes repeat the points of their seams (the last ring and the last point of each
 // ring lie where the first do, computed again and so equal only up to rounding), and a flat
 // mesh gives each quad corners of its own. `seams` says which vertices are copies of one point,
-// by their numbers alone, for formats that keep positions but no vertices (see SeamWelder).
+// by their numbers alone, for formats that keep positions but no vertices (see SeamWelder). A
+// grid whose vertex count does not match vertexCount is ignored.
 struct MeshView {
     // A grid of rows x columns quads whose row `rows` repeats row 0 and whose column `columns`
     // repeats column 0.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/geometry/Export.h>
+
 #include <trefoilknots/geometry/MeshView.h>
 #include <trefoilknots/math/Vector3.h>
 
@@ -35,7 +37,7 @@ namespace trefoil {
 //
 // Every list is owned by the object and keeps its capacity over rebuilds. Not safe for
 // concurrent use.
-class Torus {
+class TREFOILKNOTS_GEOMETRY_EXPORT Torus {
 public:
     // The parameters a torus starts from, and the least counts it accepts.
     static constexpr float DEFAULT_MAJOR_RADIUS = 1.0f;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/geometry/Export.h>
+
 #include <trefoilknots/geometry/MeshView.h>
 #include <trefoilknots/math/Vector3.h>
 
@@ -46,7 +48,7 @@ namespace trefoil {
 //
 // Every list is owned by the object; a rebuild resizes and overwrites them keeping their
 // capacity, so rebuilding with the same sizes allocates nothing. Not safe for concurrent use.
-class TrefoilKnot {
+class TREFOILKNOTS_GEOMETRY_EXPORT TrefoilKnot {
 public:
     // The parameters a knot starts from, and the least counts it accepts.
     static constexpr float DEFAULT_MAJOR_RADIUS = 1.0f;

@@ -1,8 +1,13 @@
 #pragma once
 
+#include <trefoilknots/image/Export.h>
+
+#include <trefoilknots/files/FileResult.h>
+
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace trefoil {
 
@@ -31,8 +36,10 @@ namespace trefoil {
 //         "Failed to write the PNG file."
 //   both: "No error." on success.
 // Where the file itself failed (the open and write texts, and code 1001), getFileError() adds
-// why, in the system's words.
-class Png {
+// why, in the system's words. The same outcome as values a program can test: getError() (one
+// Error a text), getCodecError() (the N of the decode and encode texts) and getFileResult()
+// (the file step and errno value).
+class TREFOILKNOTS_IMAGE_EXPORT Png {
 public:
     // The one size limit of this class: the largest image, counted as its RGBA pixels
     // (width x height x 4 bytes), that it handles. Any shape within it is fine (16385 x 1 as
@@ -49,6 +56,20 @@ public:
     // A file holding the largest accepted image without compression is a little larger than
     // the image itself; anything bigger than this cannot be an image we accept.
     static constexpr std::size_t MAX_FILE_BYTES = MAX_DECODED_BYTES + (16u << 20);
+
+    // What the last read, decode, save or encode did, one value for each text above.
+    enum class Error {
+        None,               // "No error."
+        NoFileName,         // read: "File name is not defined (NULL pointer)."
+        OpenFailed,         // read: "Failed to open the PNG file to read."
+        Decode,             // read, decode: "Failed to decode PNG file [code:N]."
+        NoFileNameOrPixels, // save, encode: "File name is not specified (NULL pointer)."
+        ZeroSize,           // save, encode: "Zero width or height."
+        NotRgba,            // save, encode: "Png::save() currently supports 32-bit RGBA data."
+        ImageTooLarge,      // save, encode: "Image too large: ..."
+        Encode,             // save, encode: "Failed to encode PNG data [code:N]."
+        WriteFailed,        // save: "Failed to write the PNG file."
+    };
 
     Png();
     ~Png();
@@ -70,12 +91,12 @@ public:
     // besides at most twice MAX_ANCILLARY_INFLATE_BYTES (the codec grows its buffer by
     // doubling) plus a fixed amount; nothing grows with the number of chunks. Time is linear
     // in the file and the pixels.
-    bool read(const char* fileName);
+    [[nodiscard]] bool read(const char* fileName);
 
     // The second half of read: decodes PNG bytes already in memory, with the same checks, the
     // same resulting state and the same texts (an empty buffer is the codec's decode failure
     // here; read refuses an empty file before it gets this far). bytes may be null if size is 0.
-    bool decode(const unsigned char* bytes, std::size_t size);
+    [[nodiscard]] bool decode(const unsigned char* bytes, std::size_t size);
 
     // Writes width x height RGBA pixels (the given ones, not the object's own) to fileName.
     // pixels must hold width * height * channelCount bytes; only channelCount 4 is supported, and
@@ -83,9 +104,15 @@ public:
     // The file is written by SafeFileWriter: a symlink is followed, an existing file keeps its
     // mode, owner and links, and a failure leaves it as it was (see there for when that holds
     // and for the targets written in place). A target we may not write is refused.
-    // Changes only the error message and the file error.
-    bool save(const char* fileName, int width, int height, int channelCount,
-              const unsigned char* pixels);
+    // Changes only the error outcome (message, codes and file error).
+    [[nodiscard]] bool save(const char* fileName, int width, int height, int channelCount,
+                            const unsigned char* pixels);
+
+    // The first half of save: the same checks and the same PNG bytes, put into `bytes` (which
+    // is replaced) instead of a file. Null pixels are NoFileNameOrPixels, with save's text. On
+    // failure `bytes` is empty. Changes only the error outcome.
+    [[nodiscard]] bool encode(int width, int height, int channelCount, const unsigned char* pixels,
+                              std::vector<unsigned char>& bytes);
 
     // Back to the constructed state; the pixel storage is released, not only emptied.
     void init();
@@ -101,6 +128,12 @@ public:
     // First pixel byte, owned by the object; null while there is no image.
     const unsigned char* getData() const { return data.get(); }
     const std::string& getErrorMessage() const { return errorMessage; }
+    Error getError() const { return error; }
+    // LodePNG's error number, or one of ours above, for Decode and Encode; 0 otherwise.
+    unsigned getCodecError() const { return codecError; }
+    // The file step and errno value where the file itself failed (OpenFailed, WriteFailed, and
+    // Decode with ERROR_FILE_TOO_LARGE); success otherwise.
+    const FileResult& getFileResult() const { return fileResult; }
     // Why the last read or save could not open, read or write its file, as strerror words it
     // ("No such file or directory", "File too large", "Not a regular file"); empty after
     // success and after every other failure.
@@ -114,6 +147,9 @@ private:
     using Pixels = std::unique_ptr<unsigned char, FreePixels>;
 
     bool failDecode(unsigned code);
+    bool fail(Error what, std::string text);
+    bool encodePixels(int width, int height, int channelCount, const unsigned char* pixels,
+                      unsigned char*& encoded, std::size_t& encodedSize);
 
     int width;
     int height;
@@ -122,6 +158,9 @@ private:
     Pixels data; // dataSize bytes
     std::string errorMessage;
     std::string fileError;
+    Error error = Error::None;
+    unsigned codecError = 0;
+    FileResult fileResult;
 };
 
 } // namespace trefoil

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/math/Export.h>
+
 #include <trefoilknots/math/MatrixConstants.h>
 
 #include <cstddef>
@@ -9,7 +11,7 @@ namespace trefoil {
 // 2x2 single-precision matrix, column-major: element (row r, column c) is m[c*2 + r], so m[0] and
 // m[1] are column 0. Default construction gives the identity. Operations that change the matrix
 // work in place and return *this for chaining. Angles are in degrees.
-class Matrix2 {
+class TREFOILKNOTS_MATH_EXPORT Matrix2 {
 public:
     Matrix2() { identity(); }
     // All four elements in storage order (column 0 first).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/math/Export.h>
+
 #include <trefoilknots/math/MatrixConstants.h>
 #include <trefoilknots/math/Vector3.h>
 
@@ -11,7 +13,7 @@ namespace trefoil {
 // column 0, m[3..5] column 1, m[6..8] column 2. Default construction gives the identity.
 // Operations that change the matrix work in place and return *this for chaining. Angles are in
 // degrees.
-class Matrix3 {
+class TREFOILKNOTS_MATH_EXPORT Matrix3 {
 public:
     Matrix3() { identity(); }
     // All nine elements in storage order (column 0 first).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/math/Export.h>
+
 #include <trefoilknots/math/MatrixConstants.h>
 #include <trefoilknots/math/Vector3.h>
 
@@ -18,7 +20,7 @@ namespace trefoil {
 // Operations that change the matrix work in place and return *this for chaining. A matrix that
 // cannot be inverted becomes the identity; nothing is reported. Default construction gives the
 // identity.
-class Matrix4 {
+class TREFOILKNOTS_MATH_EXPORT Matrix4 {
 public:
     Matrix4() { identity(); }
     // All sixteen elements in storage order (column 0 first).

@@ -1,9 +1,14 @@
 #pragma once
 
+#include <trefoilknots/meshwriters/Export.h>
+
+#include <trefoilknots/files/ByteSink.h>
+#include <trefoilknots/files/SafeFileWriter.h>
 #include <trefoilknots/geometry/MeshView.h>
+#include <trefoilknots/meshwriters/MeshResult.h>
+#include <trefoilknots/meshwriters/MeshWriteOptions.h>
 
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,16 +21,36 @@ enum class MeshFormat { Obj, Ply, Stl, Glb };
 // The format a file name's extension names: ".obj", ".ply", ".stl" or ".glb" in any case,
 // taken after the last '.' of the last path component. Nothing for any other name, including
 // one whose only dot is in a folder's name ("dir.obj/mesh").
-std::optional<MeshFormat> formatFromFileName(std::string_view fileName);
+TREFOILKNOTS_MESHWRITERS_EXPORT std::optional<MeshFormat> formatFromFileName(std::string_view fileName);
 
 // The extensions formatFromFileName knows, for messages: ".obj, .ply, .stl or .glb".
-const char* meshFormatExtensions();
+TREFOILKNOTS_MESHWRITERS_EXPORT const char* meshFormatExtensions();
 
-// The whole file of `mesh` in `format`, in memory; `name` is stored where the format keeps one
-// (GLB's node and mesh), ignored otherwise. Writing the bytes is the caller's job. Throws
-// std::length_error when the format cannot hold the mesh, std::invalid_argument for a GLB of
-// positions that are not finite (see GlbEncoder), and std::bad_alloc when the bytes do not fit
-// in memory.
-std::vector<unsigned char> encode(MeshFormat format, const MeshView& mesh, const std::string& name);
+// Every function below first checks the mesh against what MeshView requires and the format can
+// hold (the counts, then the format's limits, GLB's 4 GiB, then every index and position), and
+// refuses it (see MeshResult) before any byte is put anywhere. None throws. The encoders
+// keep no more than a fixed buffer of their own (256 KiB) besides the mesh, and a GLB's JSON.
+
+// Whether the writers take `mesh`: success, or the first thing that breaks what MeshView
+// requires, in this order: no triangles, a partial triangle, a missing list, an index out of
+// range, a position that is not finite.
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult checkMesh(const MeshView& mesh);
+
+// Writes `mesh` in `format` to `path`, through SafeFileWriter: the file holds all of the new
+// bytes or, on any failure (MeshResult::Error::File, with the writer's step and reason), stays
+// as it was, with nothing left beside it. The bytes go to the file as they are encoded. A FIFO
+// or device that would not take them without waiting fails the write unless `waiting` says
+// ForReader (see SafeFileWriter).
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMeshFile(
+    const char* path, MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options = {},
+    SafeFileWriter::Waiting waiting = SafeFileWriter::Waiting::Never);
+
+// The same bytes into `sink`, piece by piece (Error::Output when it refuses one).
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult writeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options,
+                     ByteSink& sink);
+
+// The same bytes appended to `bytes`, in memory (OutOfMemory when they do not fit).
+TREFOILKNOTS_MESHWRITERS_EXPORT MeshResult encodeMesh(MeshFormat format, const MeshView& mesh, const MeshWriteOptions& options,
+                      std::vector<unsigned char>& bytes);
 
 } // namespace trefoil

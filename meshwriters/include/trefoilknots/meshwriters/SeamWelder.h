@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/meshwriters/Export.h>
+
 #include <trefoilknots/geometry/MeshView.h>
 
 #include <vector>
@@ -16,11 +18,16 @@ namespace trefoil {
 // The copies are known by the mesh's structure (MeshView::seams), never guessed from distances:
 // at any size and any sector count, grid point (r, c) is the same point as (r mod rows,
 // c mod columns), and no two other vertices are ever merged.
-class SeamWelder {
+class TREFOILKNOTS_MESHWRITERS_EXPORT SeamWelder {
 public:
-    // For each vertex, the lowest-numbered vertex at the same grid point (itself when there is
-    // none). Identity for a mesh without a seam grid, or whose vertex count does not match its
-    // grid's. Throws std::bad_alloc when the lists do not fit in memory.
+    // The lowest-numbered vertex at the same grid point as `vertex` (itself when there is none),
+    // worked out from the numbers alone, in constant time and without memory of its own.
+    // `vertex` is below mesh.vertexCount. Identity for a mesh without a seam grid, or whose
+    // vertex count does not match its grid's.
+    static unsigned int representative(const MeshView& mesh, unsigned int vertex);
+
+    // representative() of every vertex, in order. Throws std::bad_alloc when the list does not
+    // fit in memory.
     static std::vector<unsigned int> representatives(const MeshView& mesh);
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/text/Export.h>
+
 namespace trefoil {
 
 // The font built into the program, so the overlay needs no font file: a monospaced face, read
@@ -17,7 +19,7 @@ namespace trefoil {
 inline constexpr int BUILT_IN_SHEET_WIDTH = 256;
 inline constexpr int BUILT_IN_SHEET_HEIGHT = 80;
 
-extern const char fntCourier20[];
-extern const unsigned char bitmapCourier20[BUILT_IN_SHEET_WIDTH * BUILT_IN_SHEET_HEIGHT];
+extern TREFOILKNOTS_TEXT_EXPORT const char fntCourier20[];
+extern TREFOILKNOTS_TEXT_EXPORT const unsigned char bitmapCourier20[BUILT_IN_SHEET_WIDTH * BUILT_IN_SHEET_HEIGHT];
 
 } // namespace trefoil

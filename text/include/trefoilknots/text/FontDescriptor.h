@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/text/Export.h>
+
 #include <trefoilknots/text/FontChar.h>
 
 #include <cstdint>
@@ -20,7 +22,7 @@ class Tokenizer;
 // parse never fails: unknown tags and keys are skipped, numbers are decimal with an optional
 // sign, stop at the first other character, read 0 without digits (or without a value) and
 // saturate to 16 bits.
-class FontDescriptor {
+class TREFOILKNOTS_TEXT_EXPORT FontDescriptor {
 public:
     using KerningPair = std::pair<int16_t, int16_t>; // (first, second)
 

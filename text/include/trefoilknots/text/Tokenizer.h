@@ -1,5 +1,7 @@
 #pragma once
 
+#include <trefoilknots/text/Export.h>
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -13,7 +15,7 @@ inline constexpr char DEFAULT_DELIMITER[] = " \t\v\n\r\f";
 // Splits a text into tokens separated by runs of delimiter characters. Every character of the
 // delimiter set is a delimiter on its own; consecutive delimiters never yield empty tokens, so
 // an empty token always means the text is used up. The tokenizer owns a copy of its text.
-class Tokenizer {
+class TREFOILKNOTS_TEXT_EXPORT Tokenizer {
 public:
     Tokenizer();
     Tokenizer(const std::string& text, const std::string& delimiter);
