@@ -1,12 +1,14 @@
 #pragma once
 
+#include <trefoilknots/math/Export.h>
+
 namespace trefoil {
 
 // Floating-point numbers as the shortest decimal text that reads back (strtof for a float,
 // strtod for a double, in the "C" locale) as exactly the same value, sign of zero included.
 // Writes at most MAX_LENGTH characters from `first`, without a terminating null, and returns
 // the end of the text. Not-a-number and the infinities come out as "nan", "inf" and "-inf".
-class FloatText {
+class TREFOILKNOTS_MATH_EXPORT FloatText {
 public:
     static constexpr int MAX_LENGTH = 32;
 
