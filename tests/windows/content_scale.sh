@@ -30,11 +30,12 @@ read -r w h x y <<<"$(convert "$work/plain.png" "$work/panel.png" -crop 1500x476
     -compose difference -composite -threshold 0 -trim -format '%w %h %X %Y' info: | tr -d +)"
 y=$((y + 24))
 echo "the panel at 150 %: ${w}x${h} at ($x, $y)"
-# 470 x 310 and 8 from the right edge at 100 %, 28 from the top, below the frame rate's line.
+# 470 x 310 at 100 %, 28 from the top, below the frame rate's line; where it opens across the
+# window is chosen to cover the least of the knots, at whatever size it has.
 [ "$w" -ge 700 ] && [ "$w" -le 710 ] && [ "$h" -ge 460 ] && [ "$h" -le 470 ] ||
     fail "the panel is ${w}x${h}, not 705x465"
-[ $((1500 - x - w)) -ge 10 ] && [ $((1500 - x - w)) -le 14 ] && [ "$y" -eq 28 ] ||
-    fail "the panel is at ($x, $y)"
+[ "$x" -ge 0 ] && [ $((x + w)) -le 1500 ] && [ "$y" -eq 28 ] ||
+    fail "the panel is at ($x, $y), ${w} wide: not inside the window below the frame rate"
 echo "ok: at 150 % the window and log are as at 100 %, the panel one and a half times as large"
 kill "$pid"
 wait_exit 20
