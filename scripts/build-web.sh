@@ -29,7 +29,7 @@ bash "$root/scripts/build-source-libraries.sh" "browser libraries" "$root/cmake/
 
 echo "== browser build =="
 bash "$root/scripts/build.sh" "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DDEMO_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DDEMO_BENCH=OFF "$@"
+    -DDEMO_WEB_PREFIX="$prefix" -DCMAKE_BUILD_TYPE=Release -DTREFOILKNOTS_BENCH=OFF "$@"
 
 echo "Site: $build/site"
 echo "Package: $build/trefoilknots-web.zip"

@@ -9,7 +9,10 @@ set_target_properties(knots PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY "${site}"
     DEMO_BROWSER_PROGRAM ON
     LINK_DEPENDS "${GRID_IMAGE_FILE}")
+# The code is compiled for speed; the link's own optimiser packs the module for size (-Oz), which
+# keeps the site, downloaded on every first visit, within 1.5 MB.
 target_link_options(knots PRIVATE
+    -Oz
     -sENVIRONMENT=web
     "SHELL:--preload-file ${GRID_IMAGE_FILE}@/grid4096x512.png")
 add_dependencies(knots grid_image)

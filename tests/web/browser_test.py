@@ -262,12 +262,23 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
           "%d against %d" % (lit(nearer, MIDDLE), lit(turned, MIDDLE)))
 
     # P shows the panel; its major-radius slider of the middle knot changes the middle knot.
+    # P shows the panel where it covers the least of the knots; it is moved by its title bar to
+    # the top right (470 x 310 at 1022, 28), where the clicks below are made, as on the desktop.
     key("p", "KeyP", 80)
     panel = shot("panel")
-    check("P shows the panel", differing(nearer, panel, (460, 300, 1020, 25)) > 20000)
+    shown = numpy.abs(nearer.astype(int) - panel.astype(int)).max(axis=2) > 0.03 * 255
+    shown[:24] = False  # the frame rate's line changes by itself
+    ys, xs = numpy.nonzero(shown)
+    if not check("P shows the panel", len(xs) > 20000, "%d pixels changed" % len(xs)):
+        return
+    x0, y0 = int(xs.min()), int(ys.min())
+    browser.drag("left", (x0 + 235, top + y0 + 9), (1022 + 235, top + 28 + 9))
+    moved = shot("panel-moved")
+    check("the panel's title bar moves it to the top right",
+          differing(nearer, moved, (460, 300, 1020, 25)) > 20000, "from (%d, %d)" % (x0, y0))
     browser.drag("left", (1366, top + 113), (1440, top + 113))
     slid = shot("slider")
-    check("the panel's slider changes the middle knot", differing(panel, slid, MIDDLE) > 5000)
+    check("the panel's slider changes the middle knot", differing(moved, slid, MIDDLE) > 5000)
 
     # The export tab: STL of the middle knot, handed over as a download that assimp reads.
     def click(cx, cy):
@@ -320,7 +331,9 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
             and e["params"]["guid"] == picture["params"]["guid"]]
     name = will[0]["params"]["suggestedFilename"] if will else ""
     check("F12 downloads knots-001.png", name == "knots-001.png", name)
-    logged("Saved a screenshot: knots-001.png")
+    # The log names the full path, as on the desktop: the page's working folder is the root of
+    # its in-memory file system.
+    logged("Saved a screenshot: /knots-001.png")
     f12 = pixels(os.path.join(downloads, name))
     check("F12's picture equals the canvas's pixels",
           f12.shape == canvas.shape
