@@ -67,10 +67,11 @@ echo "ok: the Export tab wrote knot.obj, knot.ply, knot.stl and knot.glb and log
 # A name typed after the format was picked that names another format is refused: the GLB still
 # picked would otherwise land in mismatch.stl.
 click $file_field
-xdotool keydown ctrl keydown a
-sleep 0.2
-xdotool keyup a keyup ctrl
-xdotool type --delay 60 mismatch.stl
+# The panel takes each key's press and release in frames of their own, in order: Ctrl+A, then
+# the name, at most two frames a letter.
+xdotool keydown ctrl keydown a keyup a keyup ctrl
+xdotool type --delay 15 mismatch.stl
+frames $((2 * 12 + 6))
 click $export_button
 wait_for_log "^\[ERROR\] Could not write $work/run/mismatch\.stl: the name says STL, the format chosen is GLB\$"
 [ ! -e "$work/run/mismatch.stl" ] || fail "mismatch.stl was written"
