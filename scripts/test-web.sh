@@ -46,6 +46,13 @@ bash "$root/scripts/with-display.sh" --screen 1920x1080x24 /usr/bin/python3 \
     tee "$out/web/browser_test.log" || e2e=1
 # The page as the test saw it, kept for the README.
 [ -f "$work/page.png" ] && cp "$work/page.png" "$out/web/page.png"
+# A failure's pictures, kept to be looked at.
+rm -rf "$out/web/browser-failure"
+if [ "$e2e" -ne 0 ]; then
+    mkdir -p "$out/web/browser-failure"
+    cp "$work"/*.png "$out/web/browser-failure/" 2>/dev/null || true
+    echo "The browser test's pictures: $out/web/browser-failure"
+fi
 
 total=$((unit_total + 1))
 failed=$((unit_failed + e2e))

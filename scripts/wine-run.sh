@@ -28,17 +28,30 @@ if [ ! -f "$WINEPREFIX/.ready" ]; then
     (
         flock 9
         if [ ! -f "$WINEPREFIX/.ready" ]; then
-            rm -rf "$WINEPREFIX"
-            wineboot -i </dev/null >/dev/null 2>&1
-            wineserver -w
-            touch "$WINEPREFIX/.ready"
+            # A second try, once, for a start-up that a loaded machine broke.
+            for attempt in 1 2; do
+                rm -rf "$WINEPREFIX"
+                if wineboot -i </dev/null >"$WINEPREFIX.boot.log" 2>&1 && wineserver -w; then
+                    touch "$WINEPREFIX/.ready"
+                    break
+                fi
+                echo "wine-run.sh: cannot make the Wine prefix $WINEPREFIX (try $attempt):" >&2
+                cat "$WINEPREFIX.boot.log" >&2
+                wineserver -k >/dev/null 2>&1 || true
+                [ "$attempt" -lt 2 ] || exit 1
+            done
         fi
     ) 9>"$WINEPREFIX.lock"
 fi
 case "${1:-}" in
 --start-server)
-    wineserver -p </dev/null >/dev/null 2>&1
-    wine wineboot </dev/null >/dev/null 2>&1
+    # Fails when the prefix's server runs already, which is as good; wineboot tells the rest.
+    wineserver -p </dev/null >/dev/null 2>&1 || true
+    wine wineboot </dev/null >"$WINEPREFIX.start.log" 2>&1 || {
+        echo "wine-run.sh: Wine's services do not start in $WINEPREFIX:" >&2
+        cat "$WINEPREFIX.start.log" >&2
+        exit 1
+    }
     ;;
 --stop-server)
     wineserver -k </dev/null >/dev/null 2>&1 || true

@@ -274,8 +274,11 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
     x0, y0 = int(xs.min()), int(ys.min())
     browser.drag("left", (x0 + 235, top + y0 + 9), (1022 + 235, top + 28 + 9))
     moved = shot("panel-moved")
-    check("the panel's title bar moves it to the top right",
-          differing(nearer, moved, (460, 300, 1020, 25)) > 20000, "from (%d, %d)" % (x0, y0))
+    # The panel's tabs and rows, drawn where it was before, are now at the top right.
+    off = differing(crop(panel, (460, 290, x0 + 5, y0 + 20)), crop(moved, (460, 290, 1027, 48)))
+    if not check("the panel's title bar moves it to the top right", off < 1300,
+                 "from (%d, %d): %d pixels of it differ" % (x0, y0, off)):
+        return
     browser.drag("left", (1366, top + 113), (1440, top + 113))
     slid = shot("slider")
     check("the panel's slider changes the middle knot", differing(moved, slid, MIDDLE) > 5000)
@@ -287,14 +290,24 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
         browser.mouse("mouseReleased", cx, top + cy, "left", 0)
         settle(3)
 
+    # Each click is seen to do its part, so that a failure names the step.
     click(1197, 64)   # Export tab
+    tab = shot("export-tab")
+    if not check("the Export tab opens", differing(slid, tab, (460, 270, 1027, 75)) > 20000):
+        return
+    format_list = (150, 75, 1150, 126)
     click(1300, 112)  # format
-    shot("format-list")
+    listed = shot("format-list")
+    if not check("the format's list opens", differing(tab, listed, format_list) > 1500):
+        return
     click(1300, 112 + 3 * 17 + 4)  # STL, third below OBJ
-    shot("export-tab")
+    picked = shot("export-stl")
+    if not check("STL is picked", differing(listed, picked, format_list) > 1500
+                 and differing(tab, picked, (150, 14, 1150, 105)) > 30):
+        return
     click(1054, 160)  # Export
     download = browser.wait_for(lambda e: e["method"] == "Page.downloadProgress"
-                                and e["params"]["state"] == "completed", 30, "the STL download")
+                                and e["params"]["state"] == "completed", 90, "the STL download")
     will = [e for e in browser.events if e["method"] == "Page.downloadWillBegin"
             and e["params"]["guid"] == download["params"]["guid"]]
     name = will[0]["params"]["suggestedFilename"] if will else ""

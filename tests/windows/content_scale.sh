@@ -22,7 +22,7 @@ grep -qx 'GLFW window is created: 1500x500 (Framebuffer: 1500x500)' "$work/log" 
 size="$(xwininfo -id "$wid" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')"
 [ "$size" = 1500x500 ] || fail "the window is $size"
 shot plain
-xdotool windowfocus --sync "$wid"
+focus "$wid"
 xdotool key p
 shot panel
 expect_changed plain panel 1500x476+0+24 "P shows the panel"

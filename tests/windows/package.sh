@@ -76,7 +76,7 @@ like_linux start
 
 # Keys reach the program as a user's do: through the focused window.
 key() {
-    xdotool windowfocus --sync "$wid"
+    focus "$wid"
     xdotool key "$1"
 }
 key t

@@ -52,13 +52,15 @@ echo "ok: started from a console: status 1, no message box"
 # --- with a console of its own, as from a double click: the box, and the end once it is closed
 in_console "'$WINE_RUN' '$WINE_PREFIXES' knots.exe"
 deadline=$((SECONDS + 60))
-until box="$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)" && [ -n "$box" ]; do
+until box="$(xdotool search --onlyvisible --name "^$title\$" 2>/dev/null | head -n 1)" &&
+    [ -n "$box" ]; do
     kill -0 "$pid" 2>/dev/null || fail "with a console of its own: ended without a message box"
     [ "$SECONDS" -lt "$deadline" ] || fail "with a console of its own: no message box in time"
     sleep 0.2
 done
 kill -0 "$pid" 2>/dev/null || fail "the program did not wait for the box to be closed"
-xdotool windowfocus --sync "$box" key Return
+focus "$box"
+xdotool key Return
 wait_exit 30
 [ "$exit_status" -eq 1 ] || fail "with a console of its own: exit status $exit_status"
 no_box "after Return"

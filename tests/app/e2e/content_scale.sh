@@ -9,7 +9,7 @@ source "$(dirname "$0")/lib.sh"
 run_at() {
     start_program "$GRID_DIR"
     wait_until_ready
-    xdotool windowfocus --sync "$wid"
+    focus "$wid"
     shot "$1"
     xdotool key --window "$wid" p
     shot "$1-panel"

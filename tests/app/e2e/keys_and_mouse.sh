@@ -41,7 +41,7 @@ xdotool key --window "$wid" space
 shot outside-in
 expect_same filled outside-in "$scene" "Space twice restores the knots"
 
-xdotool windowfocus --sync "$wid"
+focus "$wid"
 xdotool mousemove --window "$wid" 750 250 mousedown 1
 for x in 760 780 800 830; do
     xdotool mousemove --window "$wid" "$x" 260

@@ -1,7 +1,9 @@
 # Shared steps of the end-to-end tests: the real program in a real X server, driven from outside.
 # Needs PROGRAM (the executable), CLOSE_WINDOW, PRESS_KEY and FRAME_GRAB (tools/xevents) and a
 # DISPLAY. What follows an input waits for the frames drawn after it, never for a fixed time.
-set -euo pipefail
+set -Eeuo pipefail
+# A step that fails without a word of its own still says which one it was.
+trap 'echo "FAIL: ${BASH_SOURCE[0]##*/}:$LINENO: \"$BASH_COMMAND\" exited with $?" >&2' ERR
 
 work="$(mktemp -d)"
 pid=""
@@ -57,6 +59,16 @@ wait_for_window() {
     until wid="$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)" && [ -n "$wid" ]; do
         kill -0 "$pid" 2>/dev/null || fail "the program ended before its window was found"
         [ "$SECONDS" -lt "$deadline" ] || fail "no window found for pid $pid"
+        sleep 0.1
+    done
+}
+
+# focus WINDOW: gives WINDOW the keyboard focus, waiting up to 20 s: a window just shown (under
+# Wine above all) can refuse it for a moment.
+focus() {
+    local deadline=$((SECONDS + 20))
+    until xdotool windowfocus --sync "$1" 2>/dev/null; do
+        [ "$SECONDS" -lt "$deadline" ] || fail "window $1 does not take the focus"
         sleep 0.1
     done
 }
@@ -313,6 +325,6 @@ start_in_own_folder() {
     cp "$GRID_DIR/grid4096x512.png" "$work/run/"
     start_program "$work/run"
     wait_until_ready
-    xdotool windowfocus --sync "$wid"
+    focus "$wid"
     park_pointer
 }

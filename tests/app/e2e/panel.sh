@@ -22,7 +22,7 @@ mkdir "$work/run"
 cp "$GRID_DIR/grid4096x512.png" "$work/run/"
 start_program "$work/run"
 wait_until_ready
-xdotool windowfocus --sync "$wid"
+focus "$wid"
 shot start
 
 # The panel first shows where it hides the least of the knots and the overlay: at the top,

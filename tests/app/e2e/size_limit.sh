@@ -10,7 +10,7 @@ cp "$GRID_DIR/grid4096x512.png" "$work/run/"
 (ulimit -f 16 && cd "$work/run" && exec "$PROGRAM") >"$work/log" 2>"$work/stderr" &
 pid=$!
 wait_until_ready
-xdotool windowfocus --sync "$wid"
+focus "$wid"
 park_pointer
 
 refused='^\[ERROR\] Failed to save a screenshot: knots-001\.png: Failed to write the PNG file\. File too large$'
