@@ -19,6 +19,10 @@ constexpr double MOST_TURN = 1e9;
 constexpr double MOST_SHININESS = 1000;
 constexpr double MOST_LIGHT_POSITION = 1e9;
 const char* const PLACE_NAMES[PLACE_COUNT] = {"left", "middle", "right", "torus"};
+// By LineView and by ViewMesh.
+const char* const LINE_VIEW_NAMES[LINE_VIEW_COUNT] = {"path", "rings",     "normals",
+                                                      "seam", "wireframe", "frame"};
+const char* const VIEW_MESH_NAMES[VIEW_MESH_COUNT] = {"left", "middleAndRight", "torus"};
 const char* const PROGRAM_NAMES[2] = {"/shaders/builtIn", "/shaders/lesson"};
 
 // One way through the fields for both directions, so that what is written is what is read.
@@ -63,6 +67,16 @@ template <typename Visitor> void visitLesson(Visitor& v, LessonState& l) {
     v.flag("/views/normals", views.normals);
     v.flag("/views/seam", views.seam);
     v.flag("/views/wireframe", views.wireframe);
+    // Since version 2: the frame view, and the meshes each view is drawn for.
+    v.flag("/views/frame", views.frame);
+    v.count("/views/frameKind", views.frameKind, 0, 1);
+    for (int view = 0; view < LINE_VIEW_COUNT; ++view) {
+        const std::string at = std::string("/views/meshes/") + LINE_VIEW_NAMES[view];
+        ViewMeshes& meshes = views.meshes[static_cast<std::size_t>(view)];
+        for (int mesh = 0; mesh < VIEW_MESH_COUNT; ++mesh) {
+            v.flag(at + "/" + VIEW_MESH_NAMES[mesh], meshes[static_cast<std::size_t>(mesh)]);
+        }
+    }
     LightingSettings& light = l.panel.lighting;
     v.vector("/lighting/light/position", light.light.position, -MOST_LIGHT_POSITION,
              MOST_LIGHT_POSITION);

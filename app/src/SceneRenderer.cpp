@@ -30,14 +30,15 @@ TextureView textureView;
 TubeViews tubeViews;
 bool tubeViewsMade = false;
 
-TubeViews::Flags viewFlags(const ViewSettings& v) {
+// The views drawn for one mesh: those on and chosen for it.
+TubeViews::Flags viewFlags(const ViewSettings& v, ViewMesh mesh) {
     TubeViews::Flags f;
-    f.path = v.path;
-    f.rings = v.rings;
-    f.normals = v.normals;
-    f.seam = v.seam;
-    f.wireframe = v.wireframe;
-    f.frame = v.frame;
+    f.path = v.shownFor(LineView::Path, mesh);
+    f.rings = v.shownFor(LineView::Rings, mesh);
+    f.normals = v.shownFor(LineView::Normals, mesh);
+    f.seam = v.shownFor(LineView::Seam, mesh);
+    f.wireframe = v.shownFor(LineView::Wireframe, mesh);
+    f.frame = v.shownFor(LineView::Frame, mesh);
     f.rotationMinimising = v.frameKind == 1;
     return f;
 }
@@ -448,7 +449,9 @@ void drawScene() {
         glUseProgram(0);
     };
     using Slot = TubeViews::Slot;
-    const TubeViews::Flags flags = viewFlags(s.views);
+    const TubeViews::Flags leftFlags = viewFlags(s.views, ViewMesh::Left);
+    const TubeViews::Flags smoothFlags = viewFlags(s.views, ViewMesh::MiddleAndRight);
+    const TubeViews::Flags torusFlags = viewFlags(s.views, ViewMesh::Torus);
 
     if (!(s.views.anyLines() && tubeViewsMade)) {
         drawKnot(0, flatKnot, s.flatKnotBuffers);
@@ -463,9 +466,9 @@ void drawScene() {
         drawKnot(0, flatKnot, s.flatKnotBuffers);
         drawKnot(1, smoothKnot, s.smoothKnotBuffers);
         drawKnot(2, smoothKnot, s.smoothKnotBuffers);
-        tubeViews.draw(Slot::FlatKnot, flags, placeMvp[0]);
-        tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[1]);
-        tubeViews.draw(Slot::SmoothKnot, flags, placeMvp[2]);
+        tubeViews.draw(Slot::FlatKnot, leftFlags, placeMvp[0]);
+        tubeViews.draw(Slot::SmoothKnot, smoothFlags, placeMvp[1]);
+        tubeViews.draw(Slot::SmoothKnot, smoothFlags, placeMvp[2]);
         for (int place = 0; place < 2; ++place) {
             uploadMatrices(place);
             glUniform1i(shader.textureUsed, 0);
@@ -473,8 +476,8 @@ void drawScene() {
         }
         unbind();
         if (s.showTorus) {
-            tubeViews.draw(Slot::Torus, flags, placeMvp[0]);
-            tubeViews.draw(Slot::Torus, flags, placeMvp[1]);
+            tubeViews.draw(Slot::Torus, torusFlags, placeMvp[0]);
+            tubeViews.draw(Slot::Torus, torusFlags, placeMvp[1]);
         }
     }
     if (s.showLightMarker) {

@@ -73,6 +73,17 @@ void push(std::vector<float>& out, const float* p) {
 
 } // namespace
 
+const TubeViews::Colours& TubeViews::colours(Slot slot) {
+    static constexpr Colours KNOT{PATH_COLOUR,       RINGS_COLOUR,      NORMALS_COLOUR,
+                                  SEAM_COLOUR,       WIREFRAME_COLOUR,  TANGENT_COLOUR,
+                                  FIRST_AXIS_COLOUR, SECOND_AXIS_COLOUR};
+    static constexpr Colours TORUS{TORUS_PATH_COLOUR,       TORUS_RINGS_COLOUR,
+                                   TORUS_NORMALS_COLOUR,    TORUS_SEAM_COLOUR,
+                                   TORUS_WIREFRAME_COLOUR,  TORUS_TANGENT_COLOUR,
+                                   TORUS_FIRST_AXIS_COLOUR, TORUS_SECOND_AXIS_COLOUR};
+    return slot == Slot::Torus ? TORUS : KNOT;
+}
+
 bool TubeViews::create() {
     if (programName != 0) {
         glDeleteProgram(programName);
@@ -257,27 +268,28 @@ void TubeViews::draw(Slot slot, const Flags& flags, const Matrix4& modelViewProj
     glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, modelViewProjection.get());
     glUniform1f(depthPullLocation, DEPTH_PULL);
     const float wide = std::min(WIDE_LINE_WIDTH, widestLine);
+    const Colours& c = colours(slot);
     const auto lineStyle = [&](const float* colour, float width) {
         glUniform4fv(colourLocation, 1, colour);
         glLineWidth(width);
     };
     // Over the surface first, so that the seam shows over its own ring and the path over all.
     if (flags.wireframe) {
-        lineStyle(WIREFRAME_COLOUR, SURFACE_LINE_WIDTH);
+        lineStyle(c.wireframe, SURFACE_LINE_WIDTH);
         glDrawElements(GL_LINES, static_cast<GLsizei>(s.wireIndexCount), GL_UNSIGNED_INT, nullptr);
     }
     const int ringVertices = 2 * (s.ringPointCount - 1);
     if (flags.rings) {
-        lineStyle(RINGS_COLOUR, SURFACE_LINE_WIDTH);
+        lineStyle(c.rings, SURFACE_LINE_WIDTH);
         glDrawArrays(GL_LINES, s.ringsFirst, ringVertices * s.ringCount);
     }
     if (flags.normals) {
-        lineStyle(NORMALS_COLOUR, SURFACE_LINE_WIDTH);
+        lineStyle(c.normals, SURFACE_LINE_WIDTH);
         glDrawArrays(GL_LINES, s.normalsFirst, s.normalsCount);
     }
     if (flags.seam) {
         // Ring n lies on ring 0; both are drawn so that a tube that failed to close shows two.
-        lineStyle(SEAM_COLOUR, wide);
+        lineStyle(c.seam, wide);
         glDrawArrays(GL_LINES, s.ringsFirst, ringVertices);
         glDrawArrays(GL_LINES, s.ringsFirst + ringVertices * (s.ringCount - 1), ringVertices);
     }
@@ -288,9 +300,9 @@ void TubeViews::draw(Slot slot, const Flags& flags, const Matrix4& modelViewProj
         }
         const int block = 2 * s.frameRings;
         const int first = s.framesFirst + (flags.rotationMinimising ? 3 * block : 0);
-        const float* colours[3] = {TANGENT_COLOUR, FIRST_AXIS_COLOUR, SECOND_AXIS_COLOUR};
+        const float* axes[3] = {c.tangent, c.firstAxis, c.secondAxis};
         for (int axis = 0; axis < 3; ++axis) {
-            lineStyle(colours[axis], SURFACE_LINE_WIDTH);
+            lineStyle(axes[axis], SURFACE_LINE_WIDTH);
             glDrawArrays(GL_LINES, first + axis * block, block);
         }
         if (depthTested) {
@@ -299,7 +311,7 @@ void TubeViews::draw(Slot slot, const Flags& flags, const Matrix4& modelViewProj
     }
     if (flags.path) {
         // The path runs inside the tube: it is drawn through the surface.
-        lineStyle(PATH_COLOUR, wide);
+        lineStyle(c.path, wide);
         if (depthTested) {
             glDisable(GL_DEPTH_TEST);
         }

@@ -19,7 +19,13 @@ LessonState everythingChanged() {
     l.panel.flatKnot = {2, 0.7f, 0.3f, 5, 90, 8, true, 1, 2, true};
     l.panel.smoothKnot = {1.5f, 0.6f, 0.25f, 7, 300, 30, false, 1, 1, true};
     l.panel.torus = {1.8f, 0.2f, 50, 20, false, 1};
-    l.panel.scene = {2, false, 33.5f, -45.25f, 9, {false, true, true, true, true, true}};
+    l.panel.scene = {2, false, 33.5f, -45.25f, 9, {false, true, true, true, true, true, true, 1}};
+    // Each view drawn for another choice of meshes, none of them every mesh.
+    for (int v = 0; v < LINE_VIEW_COUNT; ++v) {
+        for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
+            l.panel.scene.views.meshes[v][m] = (v + m) % 2 == 0 || m == v % 3;
+        }
+    }
     LightingSettings& g = l.panel.lighting;
     g.light = {{1, 2, 3, 1}, {0.1f, 0.2f, 0.3f, 1}, {0.4f, 0.5f, 0.6f, 1}, {0.7f, 0.8f, 0.9f, 1}};
     for (std::size_t p = 0; p < g.materials.size(); ++p) {
@@ -103,10 +109,49 @@ TEST(LessonTest, MissingFieldsTakeTheStartValues) {
     EXPECT_TRUE(read == want);
 }
 
+// Version 1 had neither the frame view nor a choice of meshes: such a lesson loads with the
+// frame off and every view drawn for every mesh, as the program starts.
+TEST(LessonTest, AVersionOneLessonDrawsEveryViewForEveryMesh) {
+    LessonState read = everythingChanged();
+    std::string error;
+    ASSERT_TRUE(readLesson(R"({"format": "trefoil knots lesson", "version": 1,
+                               "views": {"rings": true, "normals": true}})",
+                           read, error))
+        << error;
+    LessonState want = startLesson();
+    want.panel.scene.views.rings = want.panel.scene.views.normals = true;
+    EXPECT_TRUE(read == want);
+    for (const ViewMeshes& meshes : read.panel.scene.views.meshes) {
+        EXPECT_EQ(meshes, EVERY_MESH);
+    }
+}
+
+// Each view's mesh choice has a name of its own: one cleared by hand clears that one alone.
+TEST(LessonTest, EachViewsMeshesLandWhereTheFormatSays) {
+    const char* const views[] = {"path", "rings", "normals", "seam", "wireframe", "frame"};
+    const char* const meshes[] = {"left", "middleAndRight", "torus"};
+    for (int v = 0; v < LINE_VIEW_COUNT; ++v) {
+        for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
+            const std::string text = std::string(R"({"format": "trefoil knots lesson", "version": 2,
+                              "views": {"frame": true, "frameKind": 1, "meshes": {")") +
+                                     views[v] + "\": {\"" + meshes[m] + "\": false}}}}";
+            SCOPED_TRACE(text);
+            LessonState read = startLesson();
+            std::string error;
+            ASSERT_TRUE(readLesson(text, read, error)) << error;
+            LessonState want = startLesson();
+            want.panel.scene.views.frame = true;
+            want.panel.scene.views.frameKind = 1;
+            want.panel.scene.views.meshes[v][m] = false;
+            EXPECT_TRUE(read == want);
+        }
+    }
+}
+
 // A broken or hostile text is refused with what is wrong and where, and changes nothing.
 TEST(LessonTest, ABrokenLessonIsRefusedAndChangesNothing) {
     const std::string good = lessonText(startLesson());
-    const std::string head = R"({"format": "trefoil knots lesson", "version": 1, )";
+    const std::string head = R"({"format": "trefoil knots lesson", "version": 2, )";
     struct Case {
         std::string name, text, error;
     };
@@ -117,8 +162,12 @@ TEST(LessonTest, ABrokenLessonIsRefusedAndChangesNothing) {
         {"not a lesson", R"({"version": 1})",
          "at /format: not \"trefoil knots lesson\": not a lesson"},
         {"no version", R"({"format": "trefoil knots lesson"})", "at /version: missing"},
-        {"newer", replaced(good, "\"version\": 1", "\"version\": 2"),
-         "at /version: 2, from a newer program (this one reads up to 1)"},
+        {"newer", replaced(good, "\"version\": 2", "\"version\": 3"),
+         "at /version: 3, from a newer program (this one reads up to 2)"},
+        {"mesh choice not a flag", head + R"("views": {"meshes": {"rings": {"torus": 1}}}})",
+         "at /views/meshes/rings/torus: a number where true or false belongs"},
+        {"frame kind", head + R"("views": {"frameKind": 2}})",
+         "at /views/frameKind: 2 is out of the range 0 to 1"},
         {"wrong type", replaced(good, "\"sectors\": 60", "\"sectors\": \"sixty\""),
          "at /knots/left/sectors: a text where a number belongs"},
         {"boolean as number", replaced(good, "\"smooth\": false", "\"smooth\": 0"),

@@ -7,8 +7,8 @@
 
 #include "tests/support/TestFolder.h"
 
-#include <gtest/gtest.h>
 #include "app/src/panel/HelpTab.h"
+#include <gtest/gtest.h>
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -59,6 +59,12 @@ std::map<std::string, double> fieldsOf(const PanelSettings& s) {
     f["views.wireframe"] = s.scene.views.wireframe;
     f["views.frame"] = s.scene.views.frame;
     f["views.frameKind"] = s.scene.views.frameKind;
+    for (int v = 0; v < LINE_VIEW_COUNT; ++v) {
+        for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
+            f["views.meshes." + std::to_string(v) + "." + std::to_string(m)] =
+                s.scene.views.meshes[v][m];
+        }
+    }
     const auto vec4 = [&](const std::string& name, const Vec4& v) {
         for (int i = 0; i < 4; ++i) {
             f[name + "." + std::to_string(i)] = v[i];
@@ -257,6 +263,15 @@ std::vector<Case> cases() {
     }
     c.push_back({TUBE_TAB, SINGLE, sceneRow(6), Act::Click, 0, "views.frame", 1});
     c.push_back({TUBE_TAB, SINGLE, sceneRow(7), Act::Entry, 1, "views.frameKind", 1});
+    // Beside each view's box, in its row (path 1 to frame 6): the left knot's, the middle and
+    // right knots' and the torus's box, all ticked at the start.
+    const float meshBoxes[VIEW_MESH_COUNT] = {1185, 1244, 1366};
+    for (int v = 0; v < LINE_VIEW_COUNT; ++v) {
+        for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
+            c.push_back({TUBE_TAB, meshBoxes[m], sceneRow(v + 1), Act::Click, 0,
+                         "views.meshes." + std::to_string(v) + "." + std::to_string(m), 0});
+        }
+    }
     return c;
 }
 
@@ -376,7 +391,10 @@ TEST(PanelTableTest, ResetButtonsReturnToTheStart) {
     moved.flatKnot = {2, 0.7f, 0.3f, 5, 90, 8, true, 1, 2, true};
     moved.smoothKnot = {1.5f, 0.6f, 0.25f, 7, 300, 30, false, 1, 1, true};
     moved.torus = {1.8f, 0.2f, 50, 20, false, 1};
-    moved.scene = {2, false, 33, -45, 9, {false, true, true, true, true, true}};
+    moved.scene = {2, false, 33, -45, 9, {false, true, true, true, true, true, true, 1}};
+    for (ViewMeshes& meshes : moved.scene.views.meshes) {
+        meshes = {false, true, false};
+    }
 
     struct Reset {
         float tab, button;
@@ -702,7 +720,7 @@ TEST(PanelTableTest, EveryRowHasATooltip) {
                         {TORUS_TAB, TORUS_ROW0, 9},
                         {SCENE_TAB, SCENE_ROW0, 5},
                         {EXPORT_TAB, SCENE_ROW0, 3},
-                        {TUBE_TAB, SCENE_ROW0, 6}};
+                        {TUBE_TAB, SCENE_ROW0, 10}};
     for (const Tab& t : tabs) {
         PanelDriver panel;
         panel.click(t.tab, TAB_Y);
@@ -712,8 +730,8 @@ TEST(PanelTableTest, EveryRowHasATooltip) {
                 panel.scroll(LABEL_X, t.firstRow, -20);
             }
             for (float y = t.firstRow; y <= LAST_ROW_Y && seen < t.rows; y += ROW) {
-                SCOPED_TRACE(testing::Message() << "tab " << t.tab << " y " << y << " scrolled "
-                                                << scrolled);
+                SCOPED_TRACE(testing::Message()
+                             << "tab " << t.tab << " y " << y << " scrolled " << scrolled);
                 EXPECT_TRUE(tooltipAt(panel, LABEL_X, y));
                 seen += !scrolled;
             }
@@ -723,6 +741,14 @@ TEST(PanelTableTest, EveryRowHasATooltip) {
     PanelDriver panel;
     panel.click(KNOTS_TAB, TAB_Y);
     EXPECT_TRUE(tooltipAt(panel, 1060, 88)) << "link both";
+    // Each box of the meshes a view is drawn for says which mesh it is.
+    panel.click(TUBE_TAB, TAB_Y);
+    for (int v = 0; v < LINE_VIEW_COUNT; ++v) {
+        for (const float x : {1195, 1254, 1376}) {
+            SCOPED_TRACE(testing::Message() << "view " << v << " box at " << x);
+            EXPECT_TRUE(tooltipAt(panel, x, sceneRow(v + 1)));
+        }
+    }
 }
 
 // The Help tab names every key the program acts on and both drags, each once.

@@ -13,10 +13,12 @@
 #include <glad/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -272,21 +274,22 @@ TEST_F(TubeViewsTest, EachViewAloneDrawsAlongItsOwnLines) {
         {"transform-mode knot on Y, rings", knot(coarseTransformKnot), &Flags::rings,
          TubeViews::RINGS_COLOUR,
          ringSegments(coarseTransformKnot, mvp, allRings(coarseTransformKnot.getSectorCount()))},
-        {"torus path", torus(st), &Flags::path, TubeViews::PATH_COLOUR, torusPathSegments(st, mvp)},
-        {"torus on X, path", torus(uprightTorus), &Flags::path, TubeViews::PATH_COLOUR,
+        {"torus path", torus(st), &Flags::path, TubeViews::TORUS_PATH_COLOUR,
+         torusPathSegments(st, mvp)},
+        {"torus on X, path", torus(uprightTorus), &Flags::path, TubeViews::TORUS_PATH_COLOUR,
          torusPathSegments(uprightTorus, mvp)},
-        {"torus rings", torus(st), &Flags::rings, TubeViews::RINGS_COLOUR,
+        {"torus rings", torus(st), &Flags::rings, TubeViews::TORUS_RINGS_COLOUR,
          ringSegments(st, mvp, allRings(tn))},
-        {"flat torus rings", torus(coarseFlatTorus), &Flags::rings, TubeViews::RINGS_COLOUR,
+        {"flat torus rings", torus(coarseFlatTorus), &Flags::rings, TubeViews::TORUS_RINGS_COLOUR,
          ringSegments(st, mvp, allRings(tn))},
-        {"torus seam", torus(st), &Flags::seam, TubeViews::SEAM_COLOUR,
+        {"torus seam", torus(st), &Flags::seam, TubeViews::TORUS_SEAM_COLOUR,
          ringSegments(st, mvp, {0, tn})},
-        {"flat torus seam", torus(coarseFlatTorus), &Flags::seam, TubeViews::SEAM_COLOUR,
+        {"flat torus seam", torus(coarseFlatTorus), &Flags::seam, TubeViews::TORUS_SEAM_COLOUR,
          ringSegments(st, mvp, {0, tn})},
-        {"torus normals", torus(st), &Flags::normals, TubeViews::NORMALS_COLOUR,
+        {"torus normals", torus(st), &Flags::normals, TubeViews::TORUS_NORMALS_COLOUR,
          normalSegments(st, mvp, st.getMinorRadius())},
-        {"torus wireframe", torus(coarseFlatTorus), &Flags::wireframe, TubeViews::WIREFRAME_COLOUR,
-         wireSegments(coarseFlatTorus, mvp)},
+        {"torus wireframe", torus(coarseFlatTorus), &Flags::wireframe,
+         TubeViews::TORUS_WIREFRAME_COLOUR, wireSegments(coarseFlatTorus, mvp)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -575,7 +578,7 @@ TEST_F(TubeViewsTest, RebuildFollowsEveryParameter) {
         change();
         views.rebuild(Slot::Torus, ring);
         const Coverage path = measure(drawAlone(Slot::Torus, only(&Flags::path), mvp),
-                                      TubeViews::PATH_COLOUR, torusPathSegments(ring, mvp));
+                                      TubeViews::TORUS_PATH_COLOUR, torusPathSegments(ring, mvp));
         EXPECT_GT(path.pixels, 200);
         EXPECT_EQ(path.stray, 0);
         EXPECT_GE(path.covered, path.segments * 95 / 100);
@@ -653,8 +656,8 @@ TEST_F(TubeViewsTest, TheSeamShowsOverItsRings) {
                     return distanceToSegment(x + 0.5f, y + 0.5f, s) <= 0.5f;
                 });
                 if (onSeam) {
-                    seamPixels += hasColour(p, TubeViews::SEAM_COLOUR) ? 1 : 0;
-                    ringPixelsOnSeam += hasColour(p, TubeViews::RINGS_COLOUR) ? 1 : 0;
+                    seamPixels += hasColour(p, TubeViews::colours(slot).seam) ? 1 : 0;
+                    ringPixelsOnSeam += hasColour(p, TubeViews::colours(slot).rings) ? 1 : 0;
                 }
             }
         }
@@ -670,6 +673,7 @@ struct ViewDraw {
     int place; // 0 left, 1 middle, 2 right: where the matrix puts the model's origin
     std::string view;
     GLsizei count;
+    bool torusColours; // drawn in the torus's colours, not the knots'
 };
 std::vector<ViewDraw> viewDraws;
 PFNGLDRAWARRAYSPROC sceneDrawArrays = nullptr;
@@ -688,19 +692,26 @@ void recordViewDraw(GLsizei count) {
     glGetUniformfv(p, glGetUniformLocation(p, "lineColour"), colour);
     const float x = mvp[12] / mvp[15];
     const int place = x < -0.2f ? 0 : x > 0.2f ? 2 : 1;
-    const std::pair<const float*, const char*> names[] = {
-        {TubeViews::PATH_COLOUR, "path"},
-        {TubeViews::RINGS_COLOUR, "rings"},
-        {TubeViews::NORMALS_COLOUR, "normals"},
-        {TubeViews::SEAM_COLOUR, "seam"},
-        {TubeViews::WIREFRAME_COLOUR, "wireframe"}};
     std::string view = "?";
-    for (const auto& [c, name] : names) {
-        if (std::equal(c, c + 4, colour)) {
-            view = name;
+    bool torusColours = false;
+    for (const Slot slot : {Slot::SmoothKnot, Slot::Torus}) {
+        const TubeViews::Colours& c = TubeViews::colours(slot);
+        const std::pair<const float*, const char*> names[] = {{c.path, "path"},
+                                                              {c.rings, "rings"},
+                                                              {c.normals, "normals"},
+                                                              {c.seam, "seam"},
+                                                              {c.wireframe, "wireframe"},
+                                                              {c.tangent, "tangent"},
+                                                              {c.firstAxis, "first axis"},
+                                                              {c.secondAxis, "second axis"}};
+        for (const auto& [rgba, name] : names) {
+            if (std::equal(rgba, rgba + 4, colour)) {
+                view = name;
+                torusColours = slot == Slot::Torus;
+            }
         }
     }
-    viewDraws.push_back({place, view, count});
+    viewDraws.push_back({place, view, count, torusColours});
 }
 void recordingSceneArrays(GLenum mode, GLint first, GLsizei count) {
     recordViewDraw(count);
@@ -711,8 +722,8 @@ void recordingSceneElements(GLenum mode, GLsizei count, GLenum type, const void*
     sceneDrawElements(mode, count, type, indices);
 }
 
-// The rings drawn at each place by one scene draw: their vertex counts, in order.
-std::map<int, std::vector<GLsizei>> ringsByPlace() {
+// Every line draw of the views in one scene draw, in order.
+std::vector<ViewDraw> sceneViewDraws() {
     viewDraws.clear();
     sceneDrawArrays = glad_glDrawArrays;
     sceneDrawElements = glad_glDrawElements;
@@ -721,6 +732,12 @@ std::map<int, std::vector<GLsizei>> ringsByPlace() {
     drawScene();
     glad_glDrawArrays = sceneDrawArrays;
     glad_glDrawElements = sceneDrawElements;
+    return viewDraws;
+}
+
+// The rings drawn at each place by one scene draw: their vertex counts, in order.
+std::map<int, std::vector<GLsizei>> ringsByPlace() {
+    sceneViewDraws();
     std::map<int, std::vector<GLsizei>> rings;
     for (const ViewDraw& d : viewDraws) {
         if (d.view == "rings") {
@@ -769,6 +786,95 @@ TEST_F(SceneTubeViewsTest, EachPlaceShowsItsOwnMeshesViews) {
             {1, shown ? Counts{ringVertices(smoothKnot), t} : Counts{ringVertices(smoothKnot)}},
             {2, Counts{ringVertices(smoothKnot)}}};
         EXPECT_EQ(ringsByPlace(), want);
+    }
+}
+
+// Every view on, each chosen for one mesh alone: that view alone is drawn, at that mesh's places
+// only (the left knot at the left, the smooth knot in the middle and at the right, the torus at
+// the left and in the middle), in that mesh's colours.
+TEST_F(SceneTubeViewsTest, EachViewIsDrawnForTheMeshChosenForItAlone) {
+    const char* const names[LINE_VIEW_COUNT] = {"path", "rings",     "normals",
+                                                "seam", "wireframe", "tangent"};
+    const struct {
+        ViewMesh mesh;
+        std::set<int> places;
+        bool torusColours;
+    } meshes[] = {{ViewMesh::Left, {0}, false},
+                  {ViewMesh::MiddleAndRight, {1, 2}, false},
+                  {ViewMesh::Torus, {0, 1}, true}};
+    ViewSettings& v = appState.views;
+    v.path = v.rings = v.normals = v.seam = v.wireframe = v.frame = true;
+    v.surface = false; // every view drawn as lines
+    for (int view = 0; view < LINE_VIEW_COUNT; ++view) {
+        for (const auto& m : meshes) {
+            SCOPED_TRACE(testing::Message() << names[view] << " for mesh " << int(m.mesh));
+            for (ViewMeshes& chosen : v.meshes) {
+                chosen = {false, false, false};
+            }
+            v.meshes[view][static_cast<int>(m.mesh)] = true;
+            std::set<int> places;
+            for (const ViewDraw& d : sceneViewDraws()) {
+                const bool frameAxis = d.view == "first axis" || d.view == "second axis";
+                EXPECT_TRUE(d.view == names[view] || (frameAxis && view == 5)) << d.view;
+                EXPECT_EQ(d.torusColours, m.torusColours) << d.view << " at " << d.place;
+                places.insert(d.place);
+            }
+            EXPECT_EQ(places, m.places);
+        }
+    }
+    // Chosen for no mesh, a view that is on draws nothing, and the picture is the surfaces'.
+    v.surface = true;
+    for (ViewMeshes& chosen : v.meshes) {
+        chosen = {false, false, false};
+    }
+    EXPECT_TRUE(sceneViewDraws().empty());
+    const Pixels none = readFrame();
+    appState.views = ViewSettings{};
+    drawScene();
+    EXPECT_TRUE(readFrame().rgba == none.rgba);
+}
+
+// What the scene shows of the normals chosen for one mesh: lines of that mesh's colour in the
+// thirds of the window where it lies, and no line of the others.
+TEST_F(SceneTubeViewsTest, NormalsForOneMeshShowInItsPlacesInItsColours) {
+    ViewSettings& v = appState.views;
+    v.rings = false;
+    v.normals = true;
+    // Pixels of a colour in the left, middle and right third of the window.
+    const auto thirds = [](const Pixels& frame, const float* colour) {
+        std::array<int, 3> count{};
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                count[x * 3 / frame.width] += hasColour(frame.at(x, y), colour) ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    const struct {
+        ViewMesh mesh;
+        std::array<bool, 3> knotThirds, torusThirds; // where lines of each colour show
+    } rows[] = {{ViewMesh::Left, {true, false, false}, {false, false, false}},
+                {ViewMesh::MiddleAndRight, {false, true, true}, {false, false, false}},
+                {ViewMesh::Torus, {false, false, false}, {true, true, false}}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(int(row.mesh));
+        v.meshesOf(LineView::Normals) = {false, false, false};
+        v.meshesOf(LineView::Normals)[static_cast<int>(row.mesh)] = true;
+        drawScene();
+        const Pixels frame = readFrame();
+        const std::array<int, 3> knot = thirds(frame, TubeViews::NORMALS_COLOUR);
+        const std::array<int, 3> ring = thirds(frame, TubeViews::TORUS_NORMALS_COLOUR);
+        for (int third = 0; third < 3; ++third) {
+            SCOPED_TRACE(third);
+            EXPECT_EQ(knot[third] > 300, row.knotThirds[third]) << knot[third];
+            EXPECT_EQ(ring[third] > 300, row.torusThirds[third]) << ring[third];
+            if (!row.knotThirds[third]) {
+                EXPECT_EQ(knot[third], 0);
+            }
+            if (!row.torusThirds[third]) {
+                EXPECT_EQ(ring[third], 0);
+            }
+        }
     }
 }
 

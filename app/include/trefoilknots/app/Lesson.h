@@ -40,8 +40,9 @@ struct LessonState {
 // one frame) as they are.
 void takeLessonValues(PanelSettings& settings, const LessonState& lesson);
 
-// The version this program writes; it reads every version up to it.
-constexpr int LESSON_VERSION = 1;
+// The version this program writes; it reads every version up to it. Version 2 added the frame
+// view and the meshes each view is drawn for; a version 1 lesson has them at their start.
+constexpr int LESSON_VERSION = 2;
 
 // The program's start, for the fields a lesson does not hold.
 LessonState startLesson();

@@ -31,8 +31,18 @@ struct TorusSettings {
     bool operator==(const TorusSettings&) const = default;
 };
 
+// The line views of the Tube tab, in its order, and the meshes each can be drawn for.
+enum class LineView { Path, Rings, Normals, Seam, Wireframe, Frame };
+constexpr int LINE_VIEW_COUNT = 6;
+enum class ViewMesh { Left, MiddleAndRight, Torus }; // the left knot; the smooth one; the torus
+constexpr int VIEW_MESH_COUNT = 3;
+// For one view, by ViewMesh: whether it is drawn for that mesh.
+using ViewMeshes = std::array<bool, VIEW_MESH_COUNT>;
+constexpr ViewMeshes EVERY_MESH{true, true, true};
+
 // What is drawn of each mesh: the lit surface, and the views of how its tube is made, drawn over
-// the surface or, with the surface off, instead of it.
+// the surface or, with the surface off, instead of it; each view for the meshes chosen for it
+// (every mesh at the start).
 struct ViewSettings {
     bool surface = true;
     bool path = false;      // the curve the tube follows
@@ -42,7 +52,44 @@ struct ViewSettings {
     bool wireframe = false; // the triangles' edges
     bool frame = false;     // the tangent and the two axes each ring is built on
     int frameKind = 0;      // 0 the builder's frame, 1 the rotation-minimising frame
-    bool anyLines() const { return path || rings || normals || seam || wireframe || frame; }
+    std::array<ViewMeshes, LINE_VIEW_COUNT> meshes{EVERY_MESH, EVERY_MESH, EVERY_MESH,
+                                                   EVERY_MESH, EVERY_MESH, EVERY_MESH};
+
+    // The view's own switch, whatever meshes it is chosen for.
+    constexpr bool on(LineView v) const {
+        switch (v) {
+        case LineView::Path:
+            return path;
+        case LineView::Rings:
+            return rings;
+        case LineView::Normals:
+            return normals;
+        case LineView::Seam:
+            return seam;
+        case LineView::Wireframe:
+            return wireframe;
+        case LineView::Frame:
+            return frame;
+        }
+        return false;
+    }
+    ViewMeshes& meshesOf(LineView v) { return meshes[static_cast<int>(v)]; }
+    const ViewMeshes& meshesOf(LineView v) const { return meshes[static_cast<int>(v)]; }
+    // The view is on and chosen for the mesh.
+    constexpr bool shownFor(LineView v, ViewMesh m) const {
+        return on(v) && meshes[static_cast<int>(v)][static_cast<int>(m)];
+    }
+    // Some view is drawn for some mesh.
+    constexpr bool anyLines() const {
+        for (int v = 0; v < LINE_VIEW_COUNT; ++v) {
+            for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
+                if (shownFor(static_cast<LineView>(v), static_cast<ViewMesh>(m))) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    }
     bool operator==(const ViewSettings&) const = default;
 };
 

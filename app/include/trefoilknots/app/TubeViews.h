@@ -45,7 +45,7 @@ public:
         bool any() const { return path || rings || normals || seam || wireframe || frame; }
     };
 
-    // The views' colours, r, g, b, a in [0, 1]; all opaque.
+    // The knots' views' colours, r, g, b, a in [0, 1]; all opaque.
     static constexpr float PATH_COLOUR[4] = {1.0f, 0.85f, 0.1f, 1};
     static constexpr float RINGS_COLOUR[4] = {0.1f, 0.8f, 1.0f, 1};
     static constexpr float NORMALS_COLOUR[4] = {0.3f, 1.0f, 0.3f, 1};
@@ -55,6 +55,30 @@ public:
     static constexpr float TANGENT_COLOUR[4] = {1.0f, 0.25f, 0.25f, 1};
     static constexpr float FIRST_AXIS_COLOUR[4] = {0.25f, 1.0f, 0.25f, 1};
     static constexpr float SECOND_AXIS_COLOUR[4] = {0.3f, 0.5f, 1.0f, 1};
+    // The torus's views have colours of their own, so that they are told from the knots' lines
+    // where the torus lies over a knot; its frame is the knots' red, green and blue, darker.
+    static constexpr float TORUS_PATH_COLOUR[4] = {1.0f, 0.5f, 0.0f, 1};
+    static constexpr float TORUS_RINGS_COLOUR[4] = {0.75f, 0.35f, 1.0f, 1};
+    static constexpr float TORUS_NORMALS_COLOUR[4] = {0.0f, 0.7f, 0.6f, 1};
+    static constexpr float TORUS_SEAM_COLOUR[4] = {0.65f, 1.0f, 0.0f, 1};
+    static constexpr float TORUS_WIREFRAME_COLOUR[4] = {1.0f, 0.6f, 0.8f, 1};
+    static constexpr float TORUS_TANGENT_COLOUR[4] = {0.65f, 0.0f, 0.0f, 1};
+    static constexpr float TORUS_FIRST_AXIS_COLOUR[4] = {0.0f, 0.55f, 0.0f, 1};
+    static constexpr float TORUS_SECOND_AXIS_COLOUR[4] = {0.0f, 0.0f, 0.8f, 1};
+
+    // One mesh's colours for each view: the knots' (both knot slots) or the torus's.
+    struct Colours {
+        const float* path;
+        const float* rings;
+        const float* normals;
+        const float* seam;
+        const float* wireframe;
+        const float* tangent;
+        const float* firstAxis;
+        const float* secondAxis;
+    };
+    static const Colours& colours(Slot slot);
+
     // Frame lines are this many tube radii long: they reach out of the tube.
     static constexpr float FRAME_LENGTH = 1.6f;
     // Normal lines are this fraction of the tube's radius (the knot's tube radius, the torus's
