@@ -12,6 +12,7 @@ struct Sources {
     bool known = false; // false until first asked for: then the built-in text
     std::string vertex;
     std::string fragment;
+    bool own = true; // the text is the program's own, kept so that a frame compares nothing
 };
 Sources builtInSources;
 Sources lessonSources;
@@ -88,19 +89,26 @@ void ScenePrograms::lookUpLocations(SceneShader& s) {
     s.frontFaceColour = uniform("frontFaceColour");
     s.backFaceColour = uniform("backFaceColour");
     s.mipmapColours = uniform("mipmapColours");
+    s.surfaceLines = uniform("surfaceLines");
+    s.surfaceGrid = uniform("surfaceGrid");
+    s.wireframeColour = uniform("wireframeColour");
+    s.ringsColour = uniform("ringsColour");
     s.vertexPosition = glGetAttribLocation(program, "vertexPosition");
     s.vertexNormal = glGetAttribLocation(program, "vertexNormal");
     s.vertexTexCoord = glGetAttribLocation(program, "vertexTexCoord");
 }
 
 ScenePrograms::Kind ScenePrograms::wantedFor(const LightingSettings& lighting,
-                                             const TextureSettings& texture) {
-    return lighting.builtInModel() && texture.coordScale == 1 ? Kind::BuiltIn : Kind::Lesson;
+                                             const TextureSettings& texture, bool surfaceLines) {
+    if (!lighting.builtInModel() || texture.coordScale != 1) {
+        return Kind::Lesson;
+    }
+    return surfaceLines && !edited(Kind::BuiltIn) ? Kind::Lesson : Kind::BuiltIn;
 }
 
 ScenePrograms::Kind ScenePrograms::kindFor(const LightingSettings& lighting,
-                                           const TextureSettings& texture) {
-    if (wantedFor(lighting, texture) == Kind::BuiltIn) {
+                                           const TextureSettings& texture, bool surfaceLines) {
+    if (wantedFor(lighting, texture, surfaceLines) == Kind::BuiltIn) {
         return Kind::BuiltIn;
     }
     if (lessonShader.program == 0 && !lessonTried) {
@@ -151,6 +159,8 @@ bool ScenePrograms::replace(Kind kind, const char* vertex, const char* fragment,
     Sources& sources = sourcesOf(kind);
     sources.vertex = vertex;
     sources.fragment = fragment;
+    const Sources own = ownSources(kind);
+    sources.own = sources.vertex == own.vertex && sources.fragment == own.fragment;
     return true;
 }
 
@@ -164,9 +174,7 @@ bool ScenePrograms::revert(Kind kind, std::string& log) {
 }
 
 bool ScenePrograms::edited(Kind kind) {
-    const Sources& now = sourcesOf(kind);
-    const Sources own = ownSources(kind);
-    return now.vertex != own.vertex || now.fragment != own.fragment;
+    return !sourcesOf(kind).own;
 }
 
 const std::string& ScenePrograms::lastLog() {

@@ -379,8 +379,15 @@ std::vector<ScreenPoint> knotScreenPoints() {
 
 void drawScene() {
     const AppState& s = appState;
-    const ScenePrograms::Kind kind = ScenePrograms::kindFor(s.lighting, s.texture);
+    const bool surfaceLinesAsked = s.views.surfaceLines(s.fillMode);
+    const ScenePrograms::Kind kind =
+        ScenePrograms::kindFor(s.lighting, s.texture, surfaceLinesAsked);
     const SceneShader& shader = ScenePrograms::shaderFor(kind);
+    // The wireframe and the rings over a filled surface are drawn in the surface's own pass
+    // where the program drawing can (a learner's edit may lack the lines), and apart otherwise:
+    // as lines, a frame of every view costs several times the surfaces alone.
+    const bool linesInPass = surfaceLinesAsked && kind == ScenePrograms::Kind::Lesson &&
+                             shader.surfaceLines >= 0 && shader.surfaceGrid >= 0;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const PipelineSwitches switches(s);
 
@@ -400,6 +407,7 @@ void drawScene() {
     uploadLight(shader, lighting.light);
     if (kind == ScenePrograms::Kind::Lesson) {
         uploadSwitches(shader, s);
+        glUniform1i(shader.surfaceLines, 0);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.gridTexture);
@@ -425,10 +433,49 @@ void drawScene() {
                            modelViewProjection.get());
         glUniformMatrix4fv(shader.matrixNormal, 1, GL_FALSE, normalMatrix.get());
     };
+    using Slot = TubeViews::Slot;
+    TubeViews::Flags leftFlags = viewFlags(s.views, ViewMesh::Left);
+    TubeViews::Flags smoothFlags = viewFlags(s.views, ViewMesh::MiddleAndRight);
+    TubeViews::Flags torusFlags = viewFlags(s.views, ViewMesh::Torus);
+    // The lines of one mesh drawn in its surface's pass, taken from the views drawn apart.
+    struct PassLines {
+        int lines = 0; // 1 the wireframe, 2 the rings
+        float grid[2] = {0, 0};
+        const TubeViews::Colours* colours = nullptr;
+    };
+    const auto inPass = [&](TubeViews::Flags& f, Slot slot, int sectors, int sides) {
+        PassLines p;
+        if (linesInPass) {
+            p.lines = (f.wireframe ? 1 : 0) | (f.rings ? 2 : 0);
+            p.grid[0] = static_cast<float>(sectors);
+            p.grid[1] = static_cast<float>(sides);
+            p.colours = &TubeViews::colours(slot);
+            f.wireframe = f.rings = false;
+        }
+        return p;
+    };
+    const PassLines leftLines =
+        inPass(leftFlags, Slot::FlatKnot, flatKnot.getSectorCount(), flatKnot.getSideCount());
+    const PassLines smoothLines = inPass(smoothFlags, Slot::SmoothKnot, smoothKnot.getSectorCount(),
+                                         smoothKnot.getSideCount());
+    const PassLines torusLines =
+        inPass(torusFlags, Slot::Torus, torus.getSectorCount(), torus.getSideCount());
+    const auto uploadPassLines = [&](const PassLines& p) {
+        if (linesInPass) {
+            glUniform1i(shader.surfaceLines, p.lines);
+            glUniform2fv(shader.surfaceGrid, 1, p.grid);
+            if (p.colours != nullptr) {
+                glUniform4fv(shader.wireframeColour, 1, p.colours->wireframe);
+                glUniform4fv(shader.ringsColour, 1, p.colours->rings);
+            }
+        }
+    };
+
     const bool surface = s.views.surface;
     const auto drawTorusIfShown = [&] {
         if (s.showTorus && surface) {
             uploadMaterial(shader, lighting.material(Place::Torus));
+            uploadPassLines(torusLines);
             drawMesh(torus, s.torusBuffers);
         }
     };
@@ -437,6 +484,7 @@ void drawScene() {
         glUniform1i(shader.textureUsed, place == 2 ? 1 : 0);
         uploadMaterial(shader, lighting.material(static_cast<Place>(place)));
         if (surface) {
+            uploadPassLines(place == 0 ? leftLines : smoothLines);
             drawMesh(mesh, buffers);
         }
     };
@@ -448,11 +496,6 @@ void drawScene() {
         glBindVertexArray(0);
         glUseProgram(0);
     };
-    using Slot = TubeViews::Slot;
-    const TubeViews::Flags leftFlags = viewFlags(s.views, ViewMesh::Left);
-    const TubeViews::Flags smoothFlags = viewFlags(s.views, ViewMesh::MiddleAndRight);
-    const TubeViews::Flags torusFlags = viewFlags(s.views, ViewMesh::Torus);
-
     if (!(s.views.anyLines() && tubeViewsMade)) {
         drawKnot(0, flatKnot, s.flatKnotBuffers);
         drawTorusIfShown();

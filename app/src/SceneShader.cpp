@@ -174,6 +174,13 @@ uniform float depthFar;
 uniform vec3 frontFaceColour;
 uniform vec3 backFaceColour;
 uniform vec3 mipmapColours[6];
+// The tube views drawn in the surface's own pass: 1 the triangles' edges, 2 the rings, or both.
+// The texture coordinate times surfaceGrid (the mesh's sectors and sides) is whole on the edges
+// of the mesh's quads, and the sum of its two parts is whole on the quads' diagonals.
+uniform int surfaceLines;
+uniform vec2 surfaceGrid;
+uniform vec4 wireframeColour;
+uniform vec4 ringsColour;
 in vec3 esVertex;
 in vec3 esNormal;
 in vec2 texCoord0;
@@ -181,6 +188,11 @@ in vec3 vertexAmbient;
 in vec3 vertexDiffuse;
 in vec3 vertexSpecular;
 out vec4 fragColor;
+// How many pixels the fragment is from where x is whole.
+float pixelsFromWhole(float x)
+{
+    return abs(x - floor(x + 0.5)) / max(length(vec2(dFdx(x), dFdy(x))), 1e-6);
+}
 vec3 mipmapColour(vec2 uv)
 {
     vec2 texels = uv * vec2(textureSize(map0, 0));
@@ -224,6 +236,17 @@ void main()
         color += t.specular;
     }
     fragColor = vec4(color, materialDiffuse.a);
+    if(surfaceLines != 0)
+    {
+        // A line one pixel wide, opaque as the views' lines drawn apart are.
+        vec2 grid = texCoord0 * surfaceGrid;
+        float ring = pixelsFromWhole(grid.x);
+        float edge = min(min(ring, pixelsFromWhole(grid.y)), pixelsFromWhole(grid.x + grid.y));
+        if((surfaceLines & 1) != 0 && edge < 0.5)
+            fragColor = wireframeColour;
+        if((surfaceLines & 2) != 0 && ring < 0.5)
+            fragColor = ringsColour;
+    }
 }
 )";
 

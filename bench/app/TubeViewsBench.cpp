@@ -80,8 +80,10 @@ int main(int argc, char** argv) {
     fullRun.minTime(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault), 2.0)
         ->Arg(0)
         ->Arg(63)
+        ->Arg(1)
         ->Arg(2)
         ->Arg(4)
+        ->Arg(8)
         ->Arg(16)
         ->Arg(32)
         ->Unit(benchmark::kMillisecond);

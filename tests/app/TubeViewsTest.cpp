@@ -756,6 +756,9 @@ protected:
     void SetUp() override {
         AppTest::SetUp();
         appState.views.rings = true;
+        // Without the surfaces: over them the rings are drawn in their own pass (see
+        // SurfacePassLinesTest), here as lines apart, whose draws tell each place's meshes.
+        appState.views.surface = false;
         AppliedChanges turnedOn;
         turnedOn.views = true;
         uploadChanges(turnedOn);
@@ -838,6 +841,7 @@ TEST_F(SceneTubeViewsTest, EachViewIsDrawnForTheMeshChosenForItAlone) {
 // thirds of the window where it lies, and no line of the others.
 TEST_F(SceneTubeViewsTest, NormalsForOneMeshShowInItsPlacesInItsColours) {
     ViewSettings& v = appState.views;
+    v.surface = true;
     v.rings = false;
     v.normals = true;
     // Pixels of a colour in the left, middle and right third of the window.
@@ -899,6 +903,177 @@ TEST_F(SceneTubeViewsTest, AnEditOfOneMeshRebuildsItsOwnViews) {
         const std::map<int, std::vector<GLsizei>> want = {
             {0, {ringVertices(flatKnot), t}}, {1, {s, t}}, {2, {s}}};
         EXPECT_EQ(ringsByPlace(), want);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The wireframe and the rings drawn over the filled surfaces by the surfaces' own pass.
+class SurfacePassLinesTest : public AppTest {
+protected:
+    void SetUp() override {
+        AppTest::SetUp();
+        // Coarse middle and right knots, so that a line out of place is pixels away from
+        // every edge; turned so that no part of a tube is seen edge-on only.
+        PanelSettings s = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+        s.smoothKnot.sectors = 48;
+        s.smoothKnot.sides = 8;
+        s.applyTo(flatKnot, smoothKnot, torus, appState);
+        uploadMeshes();
+        appState.modelAngleX = 25;
+        appState.modelAngleY = 40;
+    }
+    void TearDown() override {
+        PanelSettings s = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
+        s.smoothKnot = SMOOTH_KNOT_START;
+        s.applyTo(flatKnot, smoothKnot, torus, appState);
+        appState.views = ViewSettings{};
+        appState.texture = TEXTURE_START;
+        uploadMeshes();
+    }
+};
+
+// A place's model-view-projection, as the scene draws it.
+Matrix4 placeModelViewProjection(int place) {
+    Matrix4 view;
+    view.translate(0, 0, -appState.viewDistance);
+    Matrix4 model;
+    model.rotateY(appState.modelAngleY);
+    model.rotateX(appState.modelAngleX);
+    model.translate(3.5f * static_cast<float>(place - 1), 0, 0);
+    return projectionMatrix * (view * model);
+}
+
+// The window depths of the last frame drawn (1500 x 500, bottom row first).
+std::vector<float> readDepths() {
+    std::vector<float> depths(1500 * 500);
+    glReadPixels(0, 0, 1500, 500, GL_DEPTH_COMPONENT, GL_FLOAT, depths.data());
+    return depths;
+}
+
+// Whether the middle of a mesh's edge is what the frame shows there: nothing nearer hides it.
+bool middleShows(const Matrix4& mvp, const float* a, const float* b,
+                 const std::vector<float>& depths) {
+    const float m[3] = {(a[0] + b[0]) / 2, (a[1] + b[1]) / 2, (a[2] + b[2]) / 2};
+    const Point p = project(mvp, m);
+    const float z = mvp[2] * m[0] + mvp[6] * m[1] + mvp[10] * m[2] + mvp[14];
+    const float w = mvp[3] * m[0] + mvp[7] * m[1] + mvp[11] * m[2] + mvp[15];
+    const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+    if (x < 0 || y < 0 || x >= 1500 || y >= 500) {
+        return false;
+    }
+    // The tube's own surface at the middle may lie a little nearer or farther than its chord.
+    return (z / w) * 0.5f + 0.5f <= depths[static_cast<size_t>(y * 1500 + x)] + 2e-4f;
+}
+
+// The edges of a mesh's triangles that face the eye at a place, projected: all of them, or the
+// rings' only (both ends on one ring, the same texture coordinate s), or the diagonals only
+// (the ends differ in both coordinates). With depths, only those whose middle shows.
+enum class Edges { All, Rings, Diagonals };
+template <typename Mesh>
+std::vector<Segment> frontEdges(const Mesh& mesh, const Matrix4& mvp, Edges which,
+                                const std::vector<float>* depths = nullptr) {
+    std::vector<Segment> out;
+    const unsigned* t = mesh.getIndices();
+    const float* v = mesh.getVertices();
+    const float* st = mesh.getTexCoords();
+    for (unsigned i = 0; i + 2 < mesh.getIndexCount(); i += 3) {
+        const Point a = project(mvp, v + 3 * t[i]), b = project(mvp, v + 3 * t[i + 1]),
+                    c = project(mvp, v + 3 * t[i + 2]);
+        if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0) {
+            continue; // seen from behind: culled
+        }
+        for (int e = 0; e < 3; ++e) {
+            const unsigned p = t[i + e], q = t[i + (e + 1) % 3];
+            const bool sameS = st[2 * p] == st[2 * q], sameT = st[2 * p + 1] == st[2 * q + 1];
+            const bool wanted = which == Edges::All || (which == Edges::Rings && sameS) ||
+                                (which == Edges::Diagonals && !sameS && !sameT);
+            if (wanted && (!depths || middleShows(mvp, v + 3 * p, v + 3 * q, *depths))) {
+                out.push_back({project(mvp, v + 3 * p), project(mvp, v + 3 * q)});
+            }
+        }
+    }
+    return out;
+}
+
+// Each mesh's wireframe and rings, chosen for it alone: every pixel of the view's colour lies on
+// an edge of that mesh's triangles at its places, and the edges facing the eye show, the
+// triangles' diagonals too; a texture scale leaves the lines where they are.
+TEST_F(SurfacePassLinesTest, LinesLieOnEachMeshsOwnEdges) {
+    struct Case {
+        const char* what;
+        LineView view;
+        ViewMesh mesh;
+        std::vector<int> places;
+        float coordScale;
+    };
+    const Case cases[] = {
+        {"left knot's wireframe", LineView::Wireframe, ViewMesh::Left, {0}, 1},
+        {"left knot's rings", LineView::Rings, ViewMesh::Left, {0}, 1},
+        {"smooth knots' wireframe", LineView::Wireframe, ViewMesh::MiddleAndRight, {1, 2}, 1},
+        {"smooth knots' rings", LineView::Rings, ViewMesh::MiddleAndRight, {1, 2}, 1},
+        {"smooth knots' wireframe, texture scaled",
+         LineView::Wireframe,
+         ViewMesh::MiddleAndRight,
+         {1, 2},
+         2.5f},
+        {"torus's wireframe", LineView::Wireframe, ViewMesh::Torus, {0, 1}, 1},
+        {"torus's rings", LineView::Rings, ViewMesh::Torus, {0, 1}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool onTorus = c.mesh == ViewMesh::Torus;
+        appState.showTorus = onTorus; // over the knots it would blend their lines
+        appState.texture.coordScale = c.coordScale;
+        ViewSettings v;
+        (c.view == LineView::Wireframe ? v.wireframe : v.rings) = true;
+        for (ViewMeshes& m : v.meshes) {
+            m = {false, false, false};
+        }
+        v.meshesOf(c.view)[static_cast<int>(c.mesh)] = true;
+        appState.views = v;
+        AppliedChanges changes;
+        changes.views = true;
+        uploadChanges(changes);
+        drawScene();
+        const Pixels frame = readFrame();
+        const std::vector<float> depths = readDepths();
+
+        const TubeViews::Colours& colours =
+            TubeViews::colours(onTorus ? Slot::Torus : Slot::SmoothKnot);
+        const float* colour = c.view == LineView::Wireframe ? colours.wireframe : colours.rings;
+        const Edges which = c.view == LineView::Wireframe ? Edges::All : Edges::Rings;
+        // Every edge facing the eye, for the strays; those that show, for what must be drawn.
+        std::vector<Segment> edges, shown, diagonals;
+        for (const int place : c.places) {
+            const Matrix4 mvp = placeModelViewProjection(place);
+            const auto add = [&](const auto& mesh) {
+                const std::vector<Segment> e = frontEdges(mesh, mvp, which);
+                edges.insert(edges.end(), e.begin(), e.end());
+                const std::vector<Segment> s = frontEdges(mesh, mvp, which, &depths);
+                shown.insert(shown.end(), s.begin(), s.end());
+                const std::vector<Segment> d = frontEdges(mesh, mvp, Edges::Diagonals, &depths);
+                diagonals.insert(diagonals.end(), d.begin(), d.end());
+            };
+            onTorus ? add(torus) : place == 0 ? add(flatKnot) : add(smoothKnot);
+        }
+        const Coverage got = measure(frame, colour, edges);
+        EXPECT_GT(got.pixels, 2000);
+        // A few pixels where a face is seen almost edge-on, along the outline, lie a little off.
+        EXPECT_LE(got.stray, got.pixels / 100) << "of " << got.pixels << " pixels";
+        const Coverage seen = measure(frame, colour, shown);
+        EXPECT_GE(seen.covered, seen.segments * 95 / 100) << "of " << seen.segments << " edges";
+        const Coverage diagonal = measure(frame, colour, diagonals);
+        if (c.view == LineView::Wireframe) {
+            EXPECT_GE(diagonal.covered, diagonal.segments * 95 / 100)
+                << "of " << diagonal.segments << " diagonals";
+        } else {
+            // The rings are no diagonals: the middle of a diagonal shows no ring.
+            EXPECT_LE(diagonal.covered, diagonal.segments * 10 / 100)
+                << "of " << diagonal.segments << " diagonals";
+        }
     }
 }
 

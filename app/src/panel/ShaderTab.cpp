@@ -46,7 +46,8 @@ std::string lineOf(const std::string& source, int line) {
 } // namespace
 
 void shaderTab(PanelSettings& s) {
-    const int drawing = static_cast<int>(ScenePrograms::wantedFor(s.lighting, s.texture));
+    const int drawing = static_cast<int>(ScenePrograms::wantedFor(
+        s.lighting, s.texture, s.scene.views.surfaceLines(s.scene.fillMode)));
     if (edits.program < 0) {
         edits.program = drawing;
     }

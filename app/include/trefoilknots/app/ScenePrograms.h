@@ -18,10 +18,15 @@ public:
     enum class Kind { BuiltIn, Lesson };
 
     // The program the scene draws with under these settings; the lesson program is built here
-    // on first need. When the lesson program failed to build, the built-in one.
-    static Kind kindFor(const LightingSettings& lighting, const TextureSettings& texture);
+    // on first need. When the lesson program failed to build, the built-in one. `surfaceLines`:
+    // the tube views ask for lines the lesson program draws in the surfaces' own pass
+    // (ViewSettings::surfaceLines); the lesson program then draws, unless a learner's edit of
+    // the built-in program is drawing, which the views then leave drawing.
+    static Kind kindFor(const LightingSettings& lighting, const TextureSettings& texture,
+                        bool surfaceLines);
     // The program the settings ask for, whether or not it could be built; no GL.
-    static Kind wantedFor(const LightingSettings& lighting, const TextureSettings& texture);
+    static Kind wantedFor(const LightingSettings& lighting, const TextureSettings& texture,
+                          bool surfaceLines);
     static const SceneShader& shaderFor(Kind kind);
 
     // The vertex and fragment sources of a program as the GL was last given them (the three
@@ -37,7 +42,8 @@ public:
     // made). True when they linked.
     static bool revert(Kind kind, std::string& log);
 
-    // Whether the kind's sources differ from its own: an edit that compiled is drawing. No GL.
+    // Whether the kind's sources differ from its own: an edit that compiled is drawing. No GL;
+    // allocates only the first time it is asked.
     static bool edited(Kind kind);
 
     // The log of the latest replace or revert (empty when it linked) and whether it linked.

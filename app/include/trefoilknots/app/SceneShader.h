@@ -36,6 +36,10 @@ struct SceneShader {
     int frontFaceColour = -1;
     int backFaceColour = -1;
     int mipmapColours = -1;
+    int surfaceLines = -1;
+    int surfaceGrid = -1;
+    int wireframeColour = -1;
+    int ringsColour = -1;
     int vertexPosition = -1;
     int vertexNormal = -1;
     int vertexTexCoord = -1;

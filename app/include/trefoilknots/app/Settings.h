@@ -90,6 +90,17 @@ struct ViewSettings {
         }
         return false;
     }
+    // The wireframe or the rings drawn for some mesh over its filled surface: the lesson
+    // program draws them in the surface's own pass, which costs far less than lines apart.
+    constexpr bool surfaceLines(int fillMode) const {
+        for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
+            const auto mesh = static_cast<ViewMesh>(m);
+            if (shownFor(LineView::Wireframe, mesh) || shownFor(LineView::Rings, mesh)) {
+                return surface && fillMode == 0;
+            }
+        }
+        return false;
+    }
     bool operator==(const ViewSettings&) const = default;
 };
 
