@@ -12,11 +12,13 @@ struct Sources {
     bool known = false; // false until first asked for: then the built-in text
     std::string vertex;
     std::string fragment;
-    bool own = true; // the text is the program's own, kept so that a frame compares nothing
 };
 Sources builtInSources;
 Sources lessonSources;
 bool lessonTried = false; // a failed lesson build is not tried again every frame
+// Each kind's program with the surfaces' lines; tried once per change of the kind's sources.
+SceneShader linedShaders[2];
+bool linedTried[2] = {false, false};
 std::string latestLog;
 bool latestLinked = true;
 
@@ -56,6 +58,16 @@ void setViewColours(const SceneShader& s) {
     glUniform3fv(s.frontFaceColour, 1, FRONT_FACE_COLOUR);
     glUniform3fv(s.backFaceColour, 1, BACK_FACE_COLOUR);
     glUniform3fv(s.mipmapColours, 6, &MIPMAP_LEVEL_COLOURS[0][0]);
+}
+
+// Forgets the kind's program with the lines: the next one is built from its sources then.
+void dropLined(ScenePrograms::Kind kind) {
+    const int k = static_cast<int>(kind);
+    if (linedShaders[k].program != 0) {
+        glDeleteProgram(linedShaders[k].program);
+    }
+    linedShaders[k] = SceneShader();
+    linedTried[k] = false;
 }
 
 } // namespace
@@ -99,16 +111,13 @@ void ScenePrograms::lookUpLocations(SceneShader& s) {
 }
 
 ScenePrograms::Kind ScenePrograms::wantedFor(const LightingSettings& lighting,
-                                             const TextureSettings& texture, bool surfaceLines) {
-    if (!lighting.builtInModel() || texture.coordScale != 1) {
-        return Kind::Lesson;
-    }
-    return surfaceLines && !edited(Kind::BuiltIn) ? Kind::Lesson : Kind::BuiltIn;
+                                             const TextureSettings& texture) {
+    return lighting.builtInModel() && texture.coordScale == 1 ? Kind::BuiltIn : Kind::Lesson;
 }
 
 ScenePrograms::Kind ScenePrograms::kindFor(const LightingSettings& lighting,
-                                           const TextureSettings& texture, bool surfaceLines) {
-    if (wantedFor(lighting, texture, surfaceLines) == Kind::BuiltIn) {
+                                           const TextureSettings& texture) {
+    if (wantedFor(lighting, texture) == Kind::BuiltIn) {
         return Kind::BuiltIn;
     }
     if (lessonShader.program == 0 && !lessonTried) {
@@ -121,6 +130,36 @@ ScenePrograms::Kind ScenePrograms::kindFor(const LightingSettings& lighting,
 
 const SceneShader& ScenePrograms::shaderFor(Kind kind) {
     return shaderOf(kind);
+}
+
+const SceneShader& ScenePrograms::withSurfaceLines(Kind kind) {
+    const int k = static_cast<int>(kind);
+    if (linedTried[k]) {
+        return linedShaders[k];
+    }
+    linedTried[k] = true;
+    static const std::string MAIN = "void main()";
+    std::string fragment = fragmentSource(kind);
+    const std::size_t at = fragment.find(MAIN);
+    if (at == std::string::npos) {
+        return linedShaders[k];
+    }
+    fragment.replace(at, MAIN.size(), SURFACE_LINES_MAIN_NAME);
+    fragment += SURFACE_LINES_FRAGMENT;
+    const GLuint program = ShaderBuild::program(vertexSource(kind).c_str(), fragment.c_str());
+    if (program == 0) {
+        return linedShaders[k];
+    }
+    SceneShader& shader = linedShaders[k];
+    shader.program = program;
+    lookUpLocations(shader);
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(program);
+    glUniform1i(shader.map0, 0);
+    setViewColours(shader);
+    glUseProgram(static_cast<GLuint>(previous));
+    return shader;
 }
 
 const std::string& ScenePrograms::vertexSource(Kind kind) {
@@ -159,8 +198,7 @@ bool ScenePrograms::replace(Kind kind, const char* vertex, const char* fragment,
     Sources& sources = sourcesOf(kind);
     sources.vertex = vertex;
     sources.fragment = fragment;
-    const Sources own = ownSources(kind);
-    sources.own = sources.vertex == own.vertex && sources.fragment == own.fragment;
+    dropLined(kind);
     return true;
 }
 
@@ -174,7 +212,9 @@ bool ScenePrograms::revert(Kind kind, std::string& log) {
 }
 
 bool ScenePrograms::edited(Kind kind) {
-    return !sourcesOf(kind).own;
+    const Sources& now = sourcesOf(kind);
+    const Sources own = ownSources(kind);
+    return now.vertex != own.vertex || now.fragment != own.fragment;
 }
 
 const std::string& ScenePrograms::lastLog() {
@@ -191,6 +231,8 @@ void ScenePrograms::releaseLesson() {
     }
     lessonShader = SceneShader();
     lessonTried = false;
+    dropLined(Kind::BuiltIn);
+    dropLined(Kind::Lesson);
     builtInSources = Sources();
     lessonSources = Sources();
     latestLog.clear();

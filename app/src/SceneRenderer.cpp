@@ -379,15 +379,15 @@ std::vector<ScreenPoint> knotScreenPoints() {
 
 void drawScene() {
     const AppState& s = appState;
-    const bool surfaceLinesAsked = s.views.surfaceLines(s.fillMode);
-    const ScenePrograms::Kind kind =
-        ScenePrograms::kindFor(s.lighting, s.texture, surfaceLinesAsked);
-    const SceneShader& shader = ScenePrograms::shaderFor(kind);
-    // The wireframe and the rings over a filled surface are drawn in the surface's own pass
-    // where the program drawing can (a learner's edit may lack the lines), and apart otherwise:
-    // as lines, a frame of every view costs several times the surfaces alone.
-    const bool linesInPass = surfaceLinesAsked && kind == ScenePrograms::Kind::Lesson &&
-                             shader.surfaceLines >= 0 && shader.surfaceGrid >= 0;
+    const ScenePrograms::Kind kind = ScenePrograms::kindFor(s.lighting, s.texture);
+    // The wireframe and the rings over a filled surface are drawn in the surface's own pass, by
+    // the program that draws with the lines added, and apart where it does not take them (a
+    // learner's edit may not): as lines, a frame of every view costs several times the
+    // surfaces alone.
+    const SceneShader* lined =
+        s.views.surfaceLines(s.fillMode) ? &ScenePrograms::withSurfaceLines(kind) : nullptr;
+    const bool linesInPass = lined != nullptr && lined->program != 0;
+    const SceneShader& shader = linesInPass ? *lined : ScenePrograms::shaderFor(kind);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     const PipelineSwitches switches(s);
 
@@ -407,7 +407,6 @@ void drawScene() {
     uploadLight(shader, lighting.light);
     if (kind == ScenePrograms::Kind::Lesson) {
         uploadSwitches(shader, s);
-        glUniform1i(shader.surfaceLines, 0);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, s.gridTexture);

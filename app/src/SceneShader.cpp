@@ -174,13 +174,6 @@ uniform float depthFar;
 uniform vec3 frontFaceColour;
 uniform vec3 backFaceColour;
 uniform vec3 mipmapColours[6];
-// The tube views drawn in the surface's own pass: 1 the triangles' edges, 2 the rings, or both.
-// The texture coordinate times surfaceGrid (the mesh's sectors and sides) is whole on the edges
-// of the mesh's quads, and the sum of its two parts is whole on the quads' diagonals.
-uniform int surfaceLines;
-uniform vec2 surfaceGrid;
-uniform vec4 wireframeColour;
-uniform vec4 ringsColour;
 in vec3 esVertex;
 in vec3 esNormal;
 in vec2 texCoord0;
@@ -188,11 +181,6 @@ in vec3 vertexAmbient;
 in vec3 vertexDiffuse;
 in vec3 vertexSpecular;
 out vec4 fragColor;
-// How many pixels the fragment is from where x is whole.
-float pixelsFromWhole(float x)
-{
-    return abs(x - floor(x + 0.5)) / max(length(vec2(dFdx(x), dFdy(x))), 1e-6);
-}
 vec3 mipmapColour(vec2 uv)
 {
     vec2 texels = uv * vec2(textureSize(map0, 0));
@@ -236,15 +224,41 @@ void main()
         color += t.specular;
     }
     fragColor = vec4(color, materialDiffuse.a);
+}
+)";
+
+const char* const SURFACE_LINES_MAIN_NAME = "void shadedMain()";
+
+const char* const SURFACE_LINES_FRAGMENT = R"(
+// The tube views drawn in the surface's own pass: 1 the triangles' edges, 2 the rings, or both.
+// The texture coordinate times surfaceGrid (the mesh's sectors and sides) is whole on the edges
+// of the mesh's quads, and the sum of its two parts is whole on the quads' diagonals.
+uniform int surfaceLines;
+uniform vec2 surfaceGrid;
+uniform vec4 wireframeColour;
+uniform vec4 ringsColour;
+// Whether the fragment is less than half a pixel from where x, changing by dx and dy from one
+// pixel to the next, is whole: squared, as a division and a root per line would cost more.
+bool onLine(float x, float dx, float dy)
+{
+    float f = x - floor(x + 0.5);
+    return 4.0 * f * f < dx * dx + dy * dy;
+}
+void main()
+{
+    shadedMain();
     if(surfaceLines != 0)
     {
         // A line one pixel wide, opaque as the views' lines drawn apart are.
         vec2 grid = texCoord0 * surfaceGrid;
-        float ring = pixelsFromWhole(grid.x);
-        float edge = min(min(ring, pixelsFromWhole(grid.y)), pixelsFromWhole(grid.x + grid.y));
-        if((surfaceLines & 1) != 0 && edge < 0.5)
+        vec2 dx = dFdx(grid);
+        vec2 dy = dFdy(grid);
+        bool ring = onLine(grid.x, dx.x, dy.x);
+        bool edge = ring || onLine(grid.y, dx.y, dy.y) ||
+                    onLine(grid.x + grid.y, dx.x + dx.y, dy.x + dy.y);
+        if((surfaceLines & 1) != 0 && edge)
             fragColor = wireframeColour;
-        if((surfaceLines & 2) != 0 && ring < 0.5)
+        if((surfaceLines & 2) != 0 && ring)
             fragColor = ringsColour;
     }
 }

@@ -4,6 +4,7 @@
 #include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/PanelSettings.h>
 #include <trefoilknots/app/SceneActions.h>
+#include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/SceneRenderer.h>
 #include <trefoilknots/app/SceneShader.h>
 #include <trefoilknots/app/TubeViews.h>
@@ -1075,6 +1076,63 @@ TEST_F(SurfacePassLinesTest, LinesLieOnEachMeshsOwnEdges) {
                 << "of " << diagonal.segments << " diagonals";
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The lines are added to whichever program draws, a learner's edit too; an edit they cannot be
+// added to (no "void main()" to take over) draws on, and the lines are drawn apart over it.
+TEST_F(SurfacePassLinesTest, LinesJoinAnEditedProgramOrAreDrawnApartOverIt) {
+    appState.showTorus = false;
+    appState.views.wireframe = true;
+    AppliedChanges changes;
+    changes.views = true;
+    uploadChanges(changes);
+    const auto count = [](const Pixels& frame, const unsigned char red) {
+        int wire = 0, reds = 0;
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const unsigned char* p = frame.at(x, y);
+                wire += hasColour(p, TubeViews::WIREFRAME_COLOUR) ? 1 : 0;
+                reds += p[0] == red && p[1] == 0 && p[2] == 0 ? 1 : 0;
+            }
+        }
+        return std::pair(wire, reds);
+    };
+    const std::string own = SCENE_FRAGMENT_SHADER;
+    const std::string lit = "fragColor = vec4(color, materialDiffuse.a);";
+    const struct {
+        const char* what;
+        std::string from, to; // the edit of the built-in fragment source
+        bool apart;           // the lines drawn apart
+    } edits[] = {{"red surfaces", lit, "fragColor = vec4(1.0, 0.0, 0.0, 1.0);", false},
+                 {"red surfaces, main spelt otherwise", "void main()", "void main( )", true}};
+    std::string fragment = own;
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        const std::size_t at = own.find(e.from);
+        ASSERT_NE(at, std::string::npos);
+        fragment = fragment.replace(fragment.find(e.from), e.from.size(), e.to);
+        std::string log;
+        ASSERT_TRUE(ScenePrograms::replace(ScenePrograms::Kind::BuiltIn, SCENE_VERTEX_SHADER,
+                                           fragment.c_str(), log))
+            << log;
+        const std::vector<ViewDraw> draws = sceneViewDraws();
+        const auto [wire, reds] = count(readFrame(), 255);
+        EXPECT_GT(wire, 2000);
+        EXPECT_GT(reds, 20000) << "the edit draws the surfaces";
+        EXPECT_EQ(std::any_of(draws.begin(), draws.end(),
+                              [](const ViewDraw& d) { return d.view == "wireframe"; }),
+                  e.apart);
+    }
+    std::string log;
+    ASSERT_TRUE(ScenePrograms::revert(ScenePrograms::Kind::BuiltIn, log)) << log;
+    const std::vector<ViewDraw> draws = sceneViewDraws();
+    EXPECT_FALSE(std::any_of(draws.begin(), draws.end(),
+                             [](const ViewDraw& d) { return d.view == "wireframe"; }))
+        << "back in the surfaces' pass";
 }
 
 } // namespace

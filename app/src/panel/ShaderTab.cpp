@@ -46,8 +46,7 @@ std::string lineOf(const std::string& source, int line) {
 } // namespace
 
 void shaderTab(PanelSettings& s) {
-    const int drawing = static_cast<int>(ScenePrograms::wantedFor(
-        s.lighting, s.texture, s.scene.views.surfaceLines(s.scene.fillMode)));
+    const int drawing = static_cast<int>(ScenePrograms::wantedFor(s.lighting, s.texture));
     if (edits.program < 0) {
         edits.program = drawing;
     }

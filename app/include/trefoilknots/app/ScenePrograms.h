@@ -18,16 +18,17 @@ public:
     enum class Kind { BuiltIn, Lesson };
 
     // The program the scene draws with under these settings; the lesson program is built here
-    // on first need. When the lesson program failed to build, the built-in one. `surfaceLines`:
-    // the tube views ask for lines the lesson program draws in the surfaces' own pass
-    // (ViewSettings::surfaceLines); the lesson program then draws, unless a learner's edit of
-    // the built-in program is drawing, which the views then leave drawing.
-    static Kind kindFor(const LightingSettings& lighting, const TextureSettings& texture,
-                        bool surfaceLines);
+    // on first need. When the lesson program failed to build, the built-in one.
+    static Kind kindFor(const LightingSettings& lighting, const TextureSettings& texture);
     // The program the settings ask for, whether or not it could be built; no GL.
-    static Kind wantedFor(const LightingSettings& lighting, const TextureSettings& texture,
-                          bool surfaceLines);
+    static Kind wantedFor(const LightingSettings& lighting, const TextureSettings& texture);
     static const SceneShader& shaderFor(Kind kind);
+    // The kind's program with the tube views' wireframe and rings drawn in the surfaces' own
+    // pass (SURFACE_LINES_FRAGMENT added to its fragment source), built from the kind's sources
+    // as they are now the first time it is asked for after they changed. Program 0 when those
+    // sources do not take the lines: no "void main()" in the fragment source, or a build that
+    // fails (its log is written as every build's is); the lines are then to be drawn apart.
+    static const SceneShader& withSurfaceLines(Kind kind);
 
     // The vertex and fragment sources of a program as the GL was last given them (the three
     // strings of a lesson stage joined), for the shader tab to show.
@@ -42,8 +43,7 @@ public:
     // made). True when they linked.
     static bool revert(Kind kind, std::string& log);
 
-    // Whether the kind's sources differ from its own: an edit that compiled is drawing. No GL;
-    // allocates only the first time it is asked.
+    // Whether the kind's sources differ from its own: an edit that compiled is drawing. No GL.
     static bool edited(Kind kind);
 
     // The log of the latest replace or revert (empty when it linked) and whether it linked.
@@ -53,8 +53,9 @@ public:
     // Looks up every location of `shader.program` into `shader` (-1 where it has no such name).
     static void lookUpLocations(SceneShader& shader);
 
-    // Deletes the lesson program and forgets both programs' edits: the next lesson program is
-    // built from its own sources. The built-in program is the start-up's and stays.
+    // Deletes the lesson program and both programs with the surfaces' lines, and forgets both
+    // programs' edits: the next lesson program is built from its own sources. The built-in
+    // program is the start-up's and stays.
     static void releaseLesson();
 };
 

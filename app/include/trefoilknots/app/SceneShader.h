@@ -64,6 +64,12 @@ extern const char* const LESSON_COMMON;
 extern const char* const LESSON_VERTEX_BODY;
 extern const char* const LESSON_FRAGMENT_BODY;
 
+// The tube views' lines drawn in the surfaces' own pass, added to whichever program draws: its
+// fragment source's "void main()" is renamed SURFACE_LINES_MAIN_NAME and SURFACE_LINES_FRAGMENT,
+// a main that calls it and then draws the lines (from texCoord0 into fragColor), appended.
+extern const char* const SURFACE_LINES_MAIN_NAME;
+extern const char* const SURFACE_LINES_FRAGMENT;
+
 // The shading views, as the lesson program's shadingView uniform takes them.
 enum class ShadingView {
     Lit,         // the lighting, as the built-in program draws it
