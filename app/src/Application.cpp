@@ -13,6 +13,7 @@
 #include <trefoilknots/text/BuiltInFont.h>
 
 #include "FrameLoop.h"
+#include "PageAddress.h"
 #include "StartupNotice.h"
 
 #include <GLFW/glfw3.h>
@@ -88,6 +89,7 @@ const char* glText(GLenum name) {
 void drawFrameAndTakeEvents() {
     drawFrame();
     glfwPollEvents();
+    followInPageAddress();
 }
 
 void shutDown() {
@@ -175,6 +177,8 @@ int runApplication(int argc, char** argv) {
 
     applySceneProjection();
     glfwSwapInterval(1);
+    // After every start-up line, which an address's lesson leaves as they are.
+    startFromPageAddress();
 
     runFrameLoop(appState.window, drawFrameAndTakeEvents, shutDown);
     return 0;

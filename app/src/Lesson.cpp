@@ -126,6 +126,28 @@ struct Writer {
     }
 };
 
+void writeShaders(LessonDocument& d, const LessonState& lesson) {
+    for (std::size_t k = 0; k < lesson.shaders.size(); ++k) {
+        if (lesson.shaders[k]) {
+            d.setText(std::string(PROGRAM_NAMES[k]) + "/vertex", lesson.shaders[k]->vertex);
+            d.setText(std::string(PROGRAM_NAMES[k]) + "/fragment", lesson.shaders[k]->fragment);
+        }
+    }
+}
+
+// The lesson as a document: lessonText's, and the compact text's before it drops the start's
+// values.
+LessonDocument lessonDocument(const LessonState& lesson) {
+    LessonDocument d;
+    d.setText("/format", FORMAT_NAME);
+    d.setInteger("/version", LESSON_VERSION);
+    LessonState copy = lesson;
+    Writer writer{d};
+    visitLesson(writer, copy);
+    writeShaders(d, lesson);
+    return d;
+}
+
 // Floats read as doubles: a value in range whose float would round out of it stays refused
 // by the range itself, as every range here is one a float holds.
 struct Reader {
@@ -176,19 +198,15 @@ void takeLessonValues(PanelSettings& settings, const LessonState& lesson) {
 }
 
 std::string lessonText(const LessonState& lesson) {
-    LessonDocument d;
+    return lessonDocument(lesson).dump();
+}
+
+std::string compactLessonText(const LessonState& lesson) {
+    LessonDocument d = lessonDocument(lesson);
+    d.dropSameAs(lessonDocument(startLesson()));
     d.setText("/format", FORMAT_NAME);
     d.setInteger("/version", LESSON_VERSION);
-    LessonState copy = lesson;
-    Writer writer{d};
-    visitLesson(writer, copy);
-    for (std::size_t k = 0; k < lesson.shaders.size(); ++k) {
-        if (lesson.shaders[k]) {
-            d.setText(std::string(PROGRAM_NAMES[k]) + "/vertex", lesson.shaders[k]->vertex);
-            d.setText(std::string(PROGRAM_NAMES[k]) + "/fragment", lesson.shaders[k]->fragment);
-        }
-    }
-    return d.dump();
+    return d.dumpLine();
 }
 
 bool readLesson(std::string_view text, LessonState& lesson, std::string& error) {

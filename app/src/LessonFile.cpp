@@ -20,6 +20,13 @@ std::string logged(const std::string& text, bool failed) {
     return text;
 }
 
+// Puts the program in the state of a lesson read, and adds what applying it found to the
+// message of the read.
+std::string applied(const LessonState& lesson, const std::string& message) {
+    const std::string note = applyLesson(lesson);
+    return note.empty() ? message : logged(message + note, false);
+}
+
 } // namespace
 
 LessonState currentLesson() {
@@ -82,33 +89,41 @@ bool readLessonFile(const std::string& path, LessonState& lesson, std::string& m
     const RegularFileReader::Contents contents =
         RegularFileReader::read(path.c_str(), LessonDocument::MAX_TEXT_BYTES);
     if (!contents.result) {
-        message =
-            logged("Could not load " + shown + ": " + FileResult::stepName(contents.result.step()) +
-                       ": " + contents.result.errorText(),
-                   true);
+        message = refuseLesson(shown, std::string(FileResult::stepName(contents.result.step())) +
+                                          ": " + contents.result.errorText());
         return false;
     }
-    std::string error;
     const std::string_view text(reinterpret_cast<const char*>(contents.bytes.get()), contents.size);
+    return readLessonText(text, shown, lesson, message);
+}
+
+std::string refuseLesson(const std::string& source, const std::string& why) {
+    return logged("Could not load " + source + ": " + why, true);
+}
+
+bool readLessonText(std::string_view text, const std::string& source, LessonState& lesson,
+                    std::string& message) {
+    std::string error;
     if (!readLesson(text, lesson, error)) {
-        message = logged("Could not load " + shown + ": " + error, true);
+        message = refuseLesson(source, error);
         return false;
     }
-    message = logged("Loaded a lesson: " + shown, false);
+    message = logged("Loaded a lesson: " + source, false);
     return true;
+}
+
+std::string loadLessonText(std::string_view text, const std::string& source, bool& failed) {
+    LessonState lesson;
+    std::string message;
+    failed = !readLessonText(text, source, lesson, message);
+    return failed ? message : applied(lesson, message);
 }
 
 std::string loadLesson(const std::string& path, bool& failed) {
     LessonState lesson;
     std::string message;
     failed = !readLessonFile(path, lesson, message);
-    if (!failed) {
-        const std::string note = applyLesson(lesson);
-        if (!note.empty()) {
-            message = logged(message + note, false);
-        }
-    }
-    return message;
+    return failed ? message : applied(lesson, message);
 }
 
 } // namespace trefoil

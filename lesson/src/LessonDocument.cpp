@@ -243,4 +243,35 @@ std::string LessonDocument::dump() const {
     return json->value.dump(2) + "\n";
 }
 
+namespace {
+
+void dropSame(nlohmann::json& value, const nlohmann::json& base) {
+    for (auto member = value.begin(); member != value.end();) {
+        const auto there = base.find(member.key());
+        if (there != base.end()) {
+            if (member->is_object() && there->is_object()) {
+                dropSame(*member, *there);
+                if (member->empty()) {
+                    member = value.erase(member);
+                    continue;
+                }
+            } else if (*member == *there) {
+                member = value.erase(member);
+                continue;
+            }
+        }
+        ++member;
+    }
+}
+
+} // namespace
+
+void LessonDocument::dropSameAs(const LessonDocument& base) {
+    dropSame(json->value, base.json->value);
+}
+
+std::string LessonDocument::dumpLine() const {
+    return json->value.dump();
+}
+
 } // namespace trefoil

@@ -69,6 +69,61 @@ TEST(LessonTest, EveryFieldComesBackAsItWasWritten) {
     EXPECT_TRUE(read == startLesson());
 }
 
+// The compact text, for a web address, is the same lesson: read over a lesson that differs in
+// every field, it gives back the one written, the start included. Each change alone writes that
+// field and no other, on one line.
+TEST(LessonTest, TheCompactTextIsTheSameLessonInFewerBytes) {
+    struct Case {
+        std::string name;
+        void (*change)(LessonState&);
+        std::string field; // as the compact text holds it
+    };
+    const Case cases[] = {
+        {"start", [](LessonState&) {}, ""},
+        {"leaves of the middle and right knots",
+         [](LessonState& l) { l.panel.smoothKnot.leaves = 4; },
+         R"("knots":{"middleAndRight":{"leaves":4}})"},
+        {"a slider", [](LessonState& l) { l.panel.smoothKnot.majorRadius = 1.5f; },
+         R"("knots":{"middleAndRight":{"majorRadius":1.5}})"},
+        {"a turn", [](LessonState& l) { l.panel.scene.modelAngleY = -30; },
+         R"("scene":{"turnY":-30.0})"},
+        {"a flag", [](LessonState& l) { l.panel.scene.showTorus = false; },
+         R"("scene":{"torusShown":false})"},
+        {"one channel of a colour",
+         [](LessonState& l) { l.panel.lighting.materials[2].diffuse[1] = 0.25f; },
+         R"("right":{"diffuse":[0.699999988079071,0.25,0.699999988079071,1.0]})"},
+        {"edited sources",
+         [](LessonState& l) {
+             l.shaders[1] = EditedSources{"v", "f"};
+         },
+         R"("shaders":{"lesson":{"fragment":"f","vertex":"v"}})"},
+    };
+    const std::string head = R"({"format":"trefoil knots lesson",)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LessonState written = startLesson();
+        c.change(written);
+        const std::string compact = compactLessonText(written);
+        EXPECT_EQ(compact.find('\n'), std::string::npos);
+        EXPECT_EQ(compact.rfind(head, 0), 0u) << compact;
+        EXPECT_LT(compact.size(), lessonText(written).size() / 10) << compact;
+        if (c.field.empty()) {
+            EXPECT_EQ(compact, head + R"("version":1})");
+        } else {
+            EXPECT_NE(compact.find(c.field), std::string::npos) << compact;
+        }
+        LessonState read = everythingChanged();
+        std::string error;
+        ASSERT_TRUE(readLesson(compact, read, error)) << error;
+        EXPECT_TRUE(read == written);
+    }
+    const LessonState all = everythingChanged();
+    LessonState read = startLesson();
+    std::string error;
+    ASSERT_TRUE(readLesson(compactLessonText(all), read, error)) << error;
+    EXPECT_TRUE(read == all);
+}
+
 // The documented names: a lesson written by hand (the fuzzer's seed) puts each value where the
 // format says; a field read into the wrong place shows here, though it would read back.
 TEST(LessonTest, AHandWrittenLessonLandsWhereTheFormatSays) {

@@ -128,8 +128,10 @@ shared)
     ;;
 debug-release)
     prefix="$work/prefix"
+    # The names are what is tried, not the code: both build types without their flags.
     for type in Debug Release; do
-        configure "$type" -DCMAKE_BUILD_TYPE="$type" "${libraries_only[@]}"
+        configure "$type" -DCMAKE_BUILD_TYPE="$type" "-DCMAKE_CXX_FLAGS_${type^^}=" \
+            "-DCMAKE_C_FLAGS_${type^^}=" "${libraries_only[@]}"
         build "$type"
         cmake --install "$work/$type" --prefix "$prefix" > "$work/install-$type.log"
     done

@@ -1,6 +1,8 @@
 """The browser build end to end in headless Chromium: the page as served, its log, its picture
 against the Linux program's, the keys, the mouse, the panel, a resize, F12's download, the mesh
-export, Esc, and no WebGL error on the way. Figures for the README are printed at the end.
+export, Esc, the address that keeps the lesson and the pages opened with one, the file button
+and a drop on the canvas, and no WebGL error on the way. Figures for the README are printed at
+the end.
 
 Usage: browser_test.py SITE LINUX_KNOTS WORK. Needs a DISPLAY for the Linux program (Xvfb)."""
 
@@ -80,6 +82,28 @@ def lit(image, region):
     return int((crop(image, region).max(axis=2) > 40).sum())
 
 
+def red(image, region):
+    """Pixels of the region far redder than green: the red texture's, not the grid's colours."""
+    part = crop(image, region)
+    return int((part[:, :, 0] - part[:, :, 1] > 80).sum())
+
+
+PREFIX = "#lesson="
+
+
+def fragment_of(text):
+    return PREFIX + base64.urlsafe_b64encode(text.encode()).decode().rstrip("=")
+
+
+def lesson_in(address):
+    """The lesson an address's fragment holds, as JSON; None for an address without one."""
+    at = address.find(PREFIX)
+    if at < 0:
+        return None
+    code = address[at + len(PREFIX):]
+    return json.loads(base64.urlsafe_b64decode(code + "=" * (-len(code) % 4)))
+
+
 # --- the Linux program's picture, log and frame rate under Xvfb
 def linux_reference():
     swap_count = os.path.join(WORK, "swap_count.so")
@@ -142,7 +166,9 @@ def main():
     os.makedirs(downloads, exist_ok=True)
     browser = Browser(WIDTH, 900)
     try:
-        run(browser, site, downloads, linux, linux_log, linux_rate)
+        shared = run(browser, site, downloads, linux, linux_log, linux_rate)
+        if shared:
+            share(browser, site, *shared)
     except DevToolsError as error:
         check("the page answered", False, str(error))
     finally:
@@ -164,6 +190,7 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
 
     logged("Loaded a texture")
     first_frame = wait_until(lambda: browser.evaluate("Module.firstFrameAt"), 30, "a first frame")
+    history = browser.evaluate("history.length")
     load_seconds = time.monotonic() - started
     title = browser.evaluate("document.title")
     check("the page's title", title == "Trefoil knots", title)
@@ -204,6 +231,8 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
     check("the page shows the log below the canvas", shown[:19] == lines[:19])
 
     start = shot("start")
+    address = browser.evaluate("location.href")
+    check("a page opened without a fragment keeps its address", address == site.url, address)
     # The page as a user first sees it, for the README.
     full = browser.call("Page.captureScreenshot", format="png")["data"]
     with open(os.path.join(WORK, "page.png"), "wb") as f:
@@ -220,8 +249,13 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
     no_torus = shot("no-torus")
     check("T hides the torus", differing(start, no_torus, MIDDLE) > 5000
           and differing(start, no_torus, RIGHT) == 0)
+    # The address follows, and the start's settings again give the address without a fragment.
+    wait_until(lambda: (lesson_in(browser.evaluate("location.href")) or {}).get(
+        "scene", {}).get("torusShown") is False, 10, "the address to hold the hidden torus")
     key("t", "KeyT", 84)
     check("T shows it again", same(start, shot("torus-again")))
+    wait_until(lambda: browser.evaluate("location.href") == site.url, 10,
+               "the address without a fragment again")
 
     # D: lines, then points, then filled again; lines show more than points, both less than
     # the filled surfaces, and every knot keeps its outline.
@@ -319,6 +353,23 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
           info.stdout[-300:] + info.stderr[-300:])
     key("p", "KeyP", 80)
 
+    # The address now holds what the keys, the drags and the slider set (four leaves, turned,
+    # nearer, a larger middle knot), in place of the page's address: no step in the history.
+    def holds_all(lesson):
+        knots = (lesson or {}).get("knots", {})
+        scene = (lesson or {}).get("scene", {})
+        return (knots.get("left", {}).get("leaves") == 4
+                and knots.get("middleAndRight", {}).get("leaves") == 4
+                and knots["middleAndRight"].get("majorRadius", 1) > 1
+                and scene.get("turnX", 0) != 0 and scene.get("distance", 5) < 5)
+    shared_address = wait_until(lambda: holds_all(lesson_in(browser.evaluate(
+        "location.href"))) and browser.evaluate("location.href"), 10,
+        "the address to hold the leaves, the turn, the distance and the slider")
+    check("the address keeps the lesson (%d characters)" % len(shared_address), True)
+    shared_picture = shot("shared")
+    check("the address adds no step to the history",
+          browser.evaluate("history.length") == history)
+
     # A resize of the page is a framebuffer resize, logged as on the desktop; on a display of
     # twice the density the framebuffer has twice the pixels.
     browser.set_size(1200, 900)
@@ -381,6 +432,132 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
     print("figure: %.1f frames/s in the browser, %.1f frames/s Linux under Xvfb (%.2fx)"
           % (rate, linux_rate, rate / linux_rate))
     check("the site is under 1.5 MB", size < 1.5e6, str(size))
+    return shared_address, shared_picture, start, lines[:19]
+
+
+def open_page(browser, url):
+    """A new page at url, as a user opening the address: its first console event's index once it
+    has drawn its first frame."""
+    browser.call("Page.navigate", url="about:blank")
+    browser.wait_for(lambda e: e["method"] == "Page.frameNavigated"
+                     and e["params"]["frame"]["url"] == "about:blank", 30, "a blank page",
+                     len(browser.events))
+    mark = len(browser.events)
+    browser.call("Page.navigate", url=url)
+    browser.wait_for(lambda e: e["method"] == "Runtime.consoleAPICalled" and any(
+        "Loaded a texture" in str(a.get("value", "")) for a in e["params"]["args"]), 60,
+        "the new page's texture", mark)
+    wait_until(lambda: browser.evaluate("Module.framesDrawn") >= 4, 30, "the new page's frames")
+    return mark
+
+
+def share(browser, site, shared_address, shared_picture, start, start_lines):
+    """Pages opened with an address: the view shared, a hostile one refused; the file button and
+    a drop on the canvas."""
+    clip = {"x": 0, "y": browser.evaluate(
+        "document.getElementById('canvas').getBoundingClientRect().y"), "width": WIDTH,
+        "height": HEIGHT}
+
+    def shot(name):
+        target = browser.evaluate("Module.framesDrawn") + 4
+        wait_until(lambda: browser.evaluate("Module.framesDrawn") >= target, 20, "frames")
+        path = os.path.join(WORK, name + ".png")
+        with open(path, "wb") as f:
+            f.write(browser.screenshot(clip))
+        return pixels(path)
+
+    def logged(mark, line):
+        """Waits for a console line that begins with line, from the event mark on."""
+        browser.wait_for(lambda e: e["method"] == "Runtime.consoleAPICalled" and any(
+            str(a.get("value", "")).startswith(line) for a in e["params"]["args"]), 60, line,
+            mark)
+
+    # Opened with the address copied: the same start-up lines, then the lesson, and the same
+    # picture; the address stays as it was given.
+    mark = open_page(browser, shared_address)
+    logged(mark, "Loaded a lesson: the page's address")
+    lines = browser.console_lines(mark)
+    check("a shared address logs the start-up lines as ever, then its lesson",
+          lines[:19] == start_lines and lines[19] == "Loaded a lesson: the page's address",
+          "\n".join(lines[:21]))
+    opened = shot("shared-opened")
+    check("a shared address draws the same picture", same(shared_picture, opened)
+          and not same(start, opened),
+          "%d pixels differ" % sum(differing(shared_picture, opened, r) for r in REGIONS))
+    check("the shared address stays as it was given",
+          browser.evaluate("location.href") == shared_address)
+
+    # The file button: a PNG becomes the right knot's texture, as a dropped one does; a file
+    # that is no PNG is refused and changes nothing.
+    red_png = os.path.join(WORK, "red.png")
+    subprocess.run(["convert", "-size", "64x32", "xc:#ff2020", red_png], check=True)
+    broken = os.path.join(WORK, "broken.png")
+    with open(broken, "wb") as f:
+        f.write(b"no PNG at all")
+    document = browser.call("DOM.getDocument")["root"]["nodeId"]
+    chooser = browser.call("DOM.querySelector", nodeId=document, selector="#file")["nodeId"]
+    mark = len(browser.events)
+    browser.call("DOM.setFileInputFiles", files=[broken], nodeId=chooser)
+    logged(mark, "[ERROR] Could not use /.glfw_dropped_files/broken.png as the texture: "
+           "Failed to decode PNG file")
+    check("the file button refuses a file that is no PNG, and the picture stays",
+          same(opened, shot("chosen-broken")))
+    mark = len(browser.events)
+    browser.call("DOM.setFileInputFiles", files=[red_png], nodeId=chooser)
+    logged(mark, "Texture of the right knot: /.glfw_dropped_files/red.png (64 x 32)")
+    textured = shot("chosen-red")
+    check("a PNG chosen with the file button textures the right knot, and nothing else",
+          red(textured, RIGHT) > 2000 and red(opened, RIGHT) < 100
+          and differing(opened, textured, LEFT) == 0,
+          "%d red pixels against %d" % (red(textured, RIGHT), red(opened, RIGHT)))
+
+    # A lesson dropped on the canvas (a drop event with its file, as a file manager's drop
+    # gives it) loads whole: what it lacks takes the start's values, and the address follows.
+    five = {"format": "trefoil knots lesson", "version": 1,
+            "knots": {"middleAndRight": {"leaves": 5}}, "scene": {"torusShown": False}}
+    mark = len(browser.events)
+    browser.evaluate("""(function () {
+        var carried = new DataTransfer();
+        carried.items.add(new File([%s], "five.json", {type: "application/json"}));
+        Module.canvas.dispatchEvent(new DragEvent("drop", {dataTransfer: carried,
+                                                             bubbles: true, cancelable: true}));
+    })()""" % json.dumps(json.dumps(five)))
+    logged(mark, "Loaded a lesson: /.glfw_dropped_files/five.json")
+    dropped = shot("dropped-lesson")
+    check("a lesson dropped on the canvas changes the knots and keeps the texture",
+          differing(textured, dropped, MIDDLE) > 5000
+          and red(dropped, RIGHT) > 2000, "%d red pixels" % red(dropped, RIGHT))
+    follows = wait_until(lambda: lesson_in(browser.evaluate("location.href")) == five, 10,
+                         "the address to hold the dropped lesson")
+    check("the address holds the dropped lesson, and nothing the lesson left out", follows)
+
+    # A hostile address: refused with the lesson loader's kind of message, in the log, on the
+    # page and in the canvas's notice; the program starts as it does without one.
+    hostile = fragment_of(json.dumps({"format": "trefoil knots lesson", "version": 1,
+                                      "knots": {"left": {"sectors": 5000}}}))
+    mark = open_page(browser, site.url + hostile)
+    refusal = ("[ERROR] Could not load the page's address: at /knots/left/sectors: 5000 is out "
+               "of the range 18 to 720")
+    logged(mark, refusal)
+    lines = browser.console_lines(mark)
+    check("a hostile address logs the start-up lines as ever, then why it is refused",
+          lines[:19] == start_lines and lines[19] == refusal, "\n".join(lines[:21]))
+    check("the page shows the refusal", refusal in browser.evaluate(
+        "document.getElementById('log').textContent"))
+    refused = shot("hostile-opened")
+    check("a hostile address draws the start's picture", same(start, refused),
+          "%d pixels differ" % sum(differing(start, refused, r) for r in REGIONS))
+    # Another fragment typed into the address bar, broken, and then the shared one.
+    mark = len(browser.events)
+    browser.evaluate("location.hash = 'lesson=Zm9v*'")
+    logged(mark, "[ERROR] Could not load the page's address: at character 12: '*' is not in "
+           "base64url")
+    check("a broken fragment typed in leaves the picture", same(start, shot("typed-broken")))
+    mark = len(browser.events)
+    browser.evaluate("location.hash = %s" % json.dumps(shared_address[shared_address.find("#"):]))
+    logged(mark, "Loaded a lesson: the page's address")
+    check("the shared fragment typed in draws the shared picture",
+          same(shared_picture, shot("typed-shared")))
 
 
 if __name__ == "__main__":

@@ -102,9 +102,10 @@ class Browser:
                 return message.get("result", {})
         raise DevToolsError(method + ": no answer")
 
-    def wait_for(self, predicate, timeout, what):
-        """Waits until predicate(event) holds for an event, kept or new; returns it."""
-        checked = 0
+    def wait_for(self, predicate, timeout, what, since=0):
+        """Waits until predicate(event) holds for an event, kept (from the index since on) or
+        new; returns it."""
+        checked = since
         deadline = time.monotonic() + timeout
         while True:
             while checked < len(self.events):
@@ -158,9 +159,10 @@ class Browser:
         self.mouse("mouseReleased", end[0], end[1], button, 0)
 
     # What the page said.
-    def console_lines(self):
+    def console_lines(self, since=0):
+        """The page's console lines, of the events from the index since on."""
         lines = []
-        for event in self.events:
+        for event in self.events[since:]:
             if event["method"] == "Runtime.consoleAPICalled" and event["params"]["type"] == "log":
                 lines.append(" ".join(str(a.get("value", "")) for a in event["params"]["args"]))
         return lines

@@ -80,25 +80,34 @@ cmp -s "$work/fifo-bytes" "$work/expected-bytes" ||
     fail "the FIFO held $(stat -c %s "$work/fifo-bytes") bytes, want $fitting whole exports of $size"
 echo "ok: the FIFO held $fitting whole exports and nothing of the refused one"
 
-# A path of more than 600 bytes through five folders, typed whole and written whole.
+# A path of more than 600 bytes through five folders, written whole: its folders pasted from the
+# clipboard (typed, a key a frame, they would take some 1200 frames), the file's name typed on
+# after them, past the 600th byte.
+long="$(printf 'folder%.0s' $(seq 1 20))"
+folders="$long/$long/$long/$long/$long/"
+path="${folders}long-name-knot.obj"
+mkdir -p "$work/run/$folders"
+# xclip keeps the selection, in the background, until it is taken over or the display ends.
+printf %s "$folders" | xclip -selection clipboard >/dev/null 2>&1
+click $file_field
+xdotool keydown ctrl keydown a keyup a keyup ctrl
+frames 4
+xdotool keydown ctrl keydown v keyup v keyup ctrl
+frames 4
 # No letter twice in a row: the window library takes a release followed at once by a press of
 # the same key for the keyboard's own repeat, and a run of one letter would reach the panel as
-# one long press, a frame a letter.
-long="$(printf 'folder%.0s' $(seq 1 20))"
-path="$long/$long/$long/$long/$long/long-name-knot.obj"
-mkdir -p "$work/run/$long/$long/$long/$long/$long"
-type_name "$path"
+# one long press.
+xdotool type --delay 15 "long-name-knot.obj"
+frames 42
 click $export_button
-# Typed a key a frame, the name and the click take as many frames as the name has letters:
-# the file comes when the panel has taken them all.
-for _ in $(seq 1200); do
+for _ in $(seq 600); do
     cmp -s "$work/run/$path" "$work/run/knot.obj" && break
     sleep 0.1
 done
 shot long-name
 cmp -s "$work/run/$path" "$work/run/knot.obj" ||
     fail "the ${#path}-byte name was not written whole: $(find "$work/run" -name '*.obj')"
-echo "ok: a typed name of ${#path} bytes is taken whole"
+echo "ok: a name of ${#path} bytes, pasted and typed on, is taken whole"
 
 "$PRESS_KEY" "$wid" Escape
 wait_exit

@@ -165,15 +165,12 @@ shot() {
 }
 
 # differing A B [GEOMETRY]: number of pixels that differ in colour, plus the number that differ
-# in opacity, between two pictures, optionally inside a crop rectangle such as 500x400+500+50.
-# (compare alone counts a transparent black pixel equal to an opaque black one; a window shot
-# has no alpha and counts as opaque.) Each picture is its colour beside its opacity.
+# in opacity, between two pictures, optionally inside a crop rectangle such as 500x400+500+50
+# (tools/xevents/png_diff, beside the frame grabber; a window shot counts as opaque). Prints
+# nothing when they cannot be compared, which no test takes for a number.
 differing() {
-    local a="$work/$1.png" b="$work/$2.png" crop=()
-    [ -z "${3:-}" ] || crop=(-crop "$3" +repage)
-    convert "$a" "${crop[@]}" \( +clone -alpha extract \) -alpha off +append "$work/split-a.png"
-    convert "$b" "${crop[@]}" \( +clone -alpha extract \) -alpha off +append "$work/split-b.png"
-    compare -metric AE "$work/split-a.png" "$work/split-b.png" null: 2>&1 || true
+    "${PNG_DIFF:-$(dirname "$FRAME_GRAB")/png_diff}" "$work/$1.png" "$work/$2.png" ${3:+"$3"} ||
+        true
 }
 
 # differing_until A B GEOMETRY TEST: the number of pixels that differ between pictures A and B

@@ -50,6 +50,10 @@ LessonState startLesson();
 // The lesson's text, versioned JSON.
 std::string lessonText(const LessonState& lesson);
 
+// The same lesson in the fewest bytes, for a web address: lessonText's fields on one line, but
+// only those that differ from startLesson(), which a reader takes for the missing ones.
+std::string compactLessonText(const LessonState& lesson);
+
 // Reads a lesson's text into `lesson`. A field the text lacks takes the program's start value
 // (a lesson of an older version lacks the fields added since). False with `error` saying what
 // and where ("at /knots/left/sectors: 5000 is out of the range 18 to 720") for anything else

@@ -3,6 +3,7 @@
 #include <trefoilknots/app/Lesson.h>
 
 #include <string>
+#include <string_view>
 
 namespace trefoil {
 
@@ -31,6 +32,17 @@ std::string saveLesson(const std::string& path, bool& failed);
 // Reads the lesson at `path` (as loadLesson) into `lesson` without applying it; false when it is
 // none, `lesson` then as it was. `message` is what loadLesson returns, logged the same way.
 bool readLessonFile(const std::string& path, LessonState& lesson, std::string& message);
+
+// A lesson's text from `source`, which names where it came from for the messages (a full path,
+// or "the page's address"): read and applied as loadLesson reads and applies a file, with its
+// messages and log lines.
+bool readLessonText(std::string_view text, const std::string& source, LessonState& lesson,
+                    std::string& message);
+std::string loadLessonText(std::string_view text, const std::string& source, bool& failed);
+
+// A lesson from `source` refused before its text was read: "Could not load SOURCE: WHY", logged
+// as a failure.
+std::string refuseLesson(const std::string& source, const std::string& why);
 
 // Reads the lesson at `path` (a regular file of at most LessonDocument::MAX_TEXT_BYTES, refused
 // before it is read when larger) and applies it. A file that is not a lesson changes nothing.

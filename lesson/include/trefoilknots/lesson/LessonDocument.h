@@ -51,8 +51,15 @@ public:
     void setBoolean(const std::string& pointer, bool value);
     void setText(const std::string& pointer, const std::string& value);
 
+    // Removes every value that `base` holds alike in the same place, an object's members one by
+    // one (an object left empty goes too), anything else whole: what is left, read over `base`'s
+    // values, gives this document's.
+    void dropSameAs(const LessonDocument& base);
+
     // The document as indented JSON text, ending with a newline.
     std::string dump() const;
+    // The document as JSON on one line, without any space or newline.
+    std::string dumpLine() const;
 
     bool ok() const { return failure.empty(); }
     // The first failure: what and where. Empty while ok.
