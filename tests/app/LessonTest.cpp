@@ -92,6 +92,12 @@ TEST(LessonTest, TheCompactTextIsTheSameLessonInFewerBytes) {
         {"one channel of a colour",
          [](LessonState& l) { l.panel.lighting.materials[2].diffuse[1] = 0.25f; },
          R"("right":{"diffuse":[0.699999988079071,0.25,0.699999988079071,1.0]})"},
+        {"a view's mesh",
+         [](LessonState& l) {
+             l.panel.scene.views.meshesOf(LineView::Rings)[static_cast<int>(ViewMesh::Torus)] =
+                 false;
+         },
+         R"("views":{"meshes":{"rings":{"torus":false}}})"},
         {"edited sources",
          [](LessonState& l) {
              l.shaders[1] = EditedSources{"v", "f"};
@@ -108,7 +114,7 @@ TEST(LessonTest, TheCompactTextIsTheSameLessonInFewerBytes) {
         EXPECT_EQ(compact.rfind(head, 0), 0u) << compact;
         EXPECT_LT(compact.size(), lessonText(written).size() / 10) << compact;
         if (c.field.empty()) {
-            EXPECT_EQ(compact, head + R"("version":1})");
+            EXPECT_EQ(compact, head + "\"version\":" + std::to_string(LESSON_VERSION) + "}");
         } else {
             EXPECT_NE(compact.find(c.field), std::string::npos) << compact;
         }
