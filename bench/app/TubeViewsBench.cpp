@@ -58,6 +58,12 @@ void frames(benchmark::State& state, int sectors, int sides) {
     views.seam = (chosen & 8) != 0;
     views.wireframe = (chosen & 16) != 0;
     views.frame = (chosen & 32) != 0;
+    // Untimed: the driver compiles what a new choice of views draws with on its first frames,
+    // which is no part of what a frame costs from then on.
+    for (int i = 0; i < 3; ++i) {
+        drawFrame();
+        glFinish();
+    }
     for (auto _ : state) {
         drawFrame();
         glFinish();

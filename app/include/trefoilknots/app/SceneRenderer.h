@@ -49,9 +49,12 @@ void applyFillMode(int mode);
 
 // Clears and draws the three places: flat knot left, smooth knot middle, textured smooth knot
 // right, and the translucent torus over the first two while showTorus; of each mesh the lit
-// surface and the tube views that appState.views asks for, the views after every surface so that
-// they are depth-tested against the whole scene. Leaves program 0, vertex array 0 and texture 0
-// bound. With the surfaces only (the start) it draws what it always has and nothing more.
+// surface and the tube views that appState.views asks for, each view for the meshes chosen for
+// it, the views after every surface so that they are depth-tested against the whole scene. The
+// wireframe and the rings over a filled surface are drawn in the surface's own pass, by the
+// program drawing with the lines added (ScenePrograms::withSurfaceLines), and as lines apart
+// where that program cannot take them. Leaves program 0, vertex array 0 and texture 0 bound.
+// With the surfaces only (the start) it draws what it always has and nothing more.
 void drawScene();
 
 // A point in window coordinates: screen units, x right, y down, as the panel counts them.
