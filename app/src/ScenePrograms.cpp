@@ -60,6 +60,19 @@ void setViewColours(const SceneShader& s) {
     glUniform3fv(s.mipmapColours, 6, &MIPMAP_LEVEL_COLOURS[0][0]);
 }
 
+// A linked program into `shader`: its locations and the uniforms no frame sets.
+void take(SceneShader& shader, GLuint program) {
+    shader = SceneShader();
+    shader.program = program;
+    ScenePrograms::lookUpLocations(shader);
+    GLint previous = 0;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
+    glUseProgram(program);
+    glUniform1i(shader.map0, 0);
+    setViewColours(shader);
+    glUseProgram(static_cast<GLuint>(previous));
+}
+
 // Forgets the kind's program with the lines: the next one is built from its sources then.
 void dropLined(ScenePrograms::Kind kind) {
     const int k = static_cast<int>(kind);
@@ -150,16 +163,8 @@ const SceneShader& ScenePrograms::withSurfaceLines(Kind kind) {
     if (program == 0) {
         return linedShaders[k];
     }
-    SceneShader& shader = linedShaders[k];
-    shader.program = program;
-    lookUpLocations(shader);
-    GLint previous = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-    glUseProgram(program);
-    glUniform1i(shader.map0, 0);
-    setViewColours(shader);
-    glUseProgram(static_cast<GLuint>(previous));
-    return shader;
+    take(linedShaders[k], program);
+    return linedShaders[k];
 }
 
 const std::string& ScenePrograms::vertexSource(Kind kind) {
@@ -186,15 +191,7 @@ bool ScenePrograms::replace(Kind kind, const char* vertex, const char* fragment,
     if (shader.program != 0) {
         glDeleteProgram(shader.program);
     }
-    shader = SceneShader();
-    shader.program = program;
-    lookUpLocations(shader);
-    GLint previous = 0;
-    glGetIntegerv(GL_CURRENT_PROGRAM, &previous);
-    glUseProgram(program);
-    glUniform1i(shader.map0, 0);
-    setViewColours(shader);
-    glUseProgram(static_cast<GLuint>(previous));
+    take(shader, program);
     Sources& sources = sourcesOf(kind);
     sources.vertex = vertex;
     sources.fragment = fragment;

@@ -79,13 +79,20 @@ struct ViewSettings {
     constexpr bool shownFor(LineView v, ViewMesh m) const {
         return on(v) && meshes[static_cast<int>(v)][static_cast<int>(m)];
     }
+    // The view is drawn for some mesh.
+    constexpr bool shownForAny(LineView v) const {
+        for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
+            if (shownFor(v, static_cast<ViewMesh>(m))) {
+                return true;
+            }
+        }
+        return false;
+    }
     // Some view is drawn for some mesh.
     constexpr bool anyLines() const {
         for (int v = 0; v < LINE_VIEW_COUNT; ++v) {
-            for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
-                if (shownFor(static_cast<LineView>(v), static_cast<ViewMesh>(m))) {
-                    return true;
-                }
+            if (shownForAny(static_cast<LineView>(v))) {
+                return true;
             }
         }
         return false;
@@ -93,13 +100,8 @@ struct ViewSettings {
     // The wireframe or the rings drawn for some mesh over its filled surface: the lesson
     // program draws them in the surface's own pass, which costs far less than lines apart.
     constexpr bool surfaceLines(int fillMode) const {
-        for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
-            const auto mesh = static_cast<ViewMesh>(m);
-            if (shownFor(LineView::Wireframe, mesh) || shownFor(LineView::Rings, mesh)) {
-                return surface && fillMode == 0;
-            }
-        }
-        return false;
+        return surface && fillMode == 0 &&
+               (shownForAny(LineView::Wireframe) || shownForAny(LineView::Rings));
     }
     bool operator==(const ViewSettings&) const = default;
 };
