@@ -19,6 +19,11 @@ benchmark::internal::Benchmark* FullRunTime::minTime(benchmark::internal::Benchm
     return commandLineSetsTime ? benchmark : benchmark->MinTime(seconds);
 }
 
+benchmark::internal::Benchmark* FullRunTime::warmUp(benchmark::internal::Benchmark* benchmark,
+                                                    double seconds) const {
+    return commandLineSetsTime ? benchmark : benchmark->MinWarmUpTime(seconds);
+}
+
 benchmark::internal::Benchmark* FullRunTime::iterations(benchmark::internal::Benchmark* benchmark,
                                                         benchmark::IterationCount count) const {
     return commandLineSetsTime ? benchmark : benchmark->Iterations(count);

@@ -17,6 +17,10 @@ public:
     // then holds for it as for every other benchmark.
     benchmark::internal::Benchmark* minTime(benchmark::internal::Benchmark* benchmark,
                                             double seconds) const;
+    // The benchmark run untimed for `seconds` before it is measured, unless the command line
+    // set a minimum time (a smoke run wants no warm-up).
+    benchmark::internal::Benchmark* warmUp(benchmark::internal::Benchmark* benchmark,
+                                           double seconds) const;
     // The benchmark run `count` times, unless the command line set a minimum time.
     benchmark::internal::Benchmark* iterations(benchmark::internal::Benchmark* benchmark,
                                                benchmark::IterationCount count) const;

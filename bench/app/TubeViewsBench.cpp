@@ -58,12 +58,6 @@ void frames(benchmark::State& state, int sectors, int sides) {
     views.seam = (chosen & 8) != 0;
     views.wireframe = (chosen & 16) != 0;
     views.frame = (chosen & 32) != 0;
-    // Untimed: the driver compiles what a new choice of views draws with on its first frames,
-    // which is no part of what a frame costs from then on.
-    for (int i = 0; i < 3; ++i) {
-        drawFrame();
-        glFinish();
-    }
     for (auto _ : state) {
         drawFrame();
         glFinish();
@@ -83,7 +77,11 @@ void BM_FrameDefault(benchmark::State& state) {
 int main(int argc, char** argv) {
     const FullRunTime fullRun(argc, argv);
     benchmark::Initialize(&argc, argv);
-    fullRun.minTime(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault), 2.0)
+    // Each measure after half a second untimed: the driver compiles what a new choice of views
+    // draws with on its first frames, and the first measure of the run would pay for the
+    // driver's own start as well; neither is what a frame costs from then on.
+    const auto warmed = [&](benchmark::internal::Benchmark* b) { return fullRun.warmUp(b, 0.5); };
+    fullRun.minTime(warmed(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault)), 2.0)
         ->Arg(0)
         ->Arg(63)
         ->Arg(1)
@@ -93,7 +91,7 @@ int main(int argc, char** argv) {
         ->Arg(16)
         ->Arg(32)
         ->Unit(benchmark::kMillisecond);
-    fullRun.minTime(benchmark::RegisterBenchmark("BM_Frame", BM_Frame), 2.0)
+    fullRun.minTime(warmed(benchmark::RegisterBenchmark("BM_Frame", BM_Frame)), 2.0)
         ->Arg(0)
         ->Arg(63)
         ->Arg(1)
