@@ -5,6 +5,8 @@
 #include <trefoilknots/app/SceneActions.h>
 #include <trefoilknots/app/SceneRenderer.h>
 
+#include <chrono>
+
 using namespace trefoil;
 
 namespace {
@@ -13,6 +15,20 @@ using FrameAllocationTest = AppTest;
 
 int* volatile escaped = nullptr; // keeps the compiler from leaving out the test's allocation
 
+// Draws frames for at least 1.5 s of the clock, and at least 30: the frame rate's text is
+// remade once a second, so it is among them however fast or slow the machine draws. Returns
+// how many were drawn.
+int drawFramesForASecondAndAHalf() {
+    const auto start = std::chrono::steady_clock::now();
+    int frames = 0;
+    while (frames < 30 ||
+           std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500)) {
+        drawFrame();
+        ++frames;
+    }
+    return frames;
+}
+
 // Every C++ heap allocation of the process is counted, so a steady frame that allocates
 // anything, in the scene, the text or the frame-rate display, is seen.
 TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
@@ -20,10 +36,8 @@ TEST_F(FrameAllocationTest, SteadyFramesAllocateNothing) {
         drawFrame(); // the first frames start the frame-rate interval
     }
     allocation_counter::start();
-    for (int i = 0; i < 300; ++i) {
-        drawFrame();
-    }
-    EXPECT_EQ(allocation_counter::stop(), 0);
+    const int frames = drawFramesForASecondAndAHalf();
+    EXPECT_EQ(allocation_counter::stop(), 0) << "over " << frames << " frames";
 }
 
 // With every tube view on, over the surfaces or instead of them, the views' lines are the ones
