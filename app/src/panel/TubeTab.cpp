@@ -38,8 +38,8 @@ void meshBoxes(ViewMeshes& meshes) {
     static const char* const TIPS[VIEW_MESH_COUNT] = {
         "Drawn for the left knot (the coarse flat one).",
         "Drawn for the middle and the right knot (the fine smooth one).",
-        "Drawn for the torus, in colours of its own:\npath orange, rings violet, normals teal, "
-        "seam lime, wireframe pink;\nits frame in a darker red, green and blue."};
+        ("Drawn for the torus, in colours of its own:\npath orange, rings violet, normals teal, "
+         "seam lime, wireframe pink;\nits frame in a darker red, green and blue.")};
     for (int m = 0; m < VIEW_MESH_COUNT; ++m) {
         ImGui::SameLine(0, (m == 0 ? MESH_BOXES_GAP : ImGui::GetStyle().ItemSpacing.x) * scale());
         bool chosen = meshes[static_cast<std::size_t>(m)];
