@@ -527,8 +527,11 @@ def share(browser, site, shared_address, shared_picture, start, start_lines):
     check("a lesson dropped on the canvas changes the knots and keeps the texture",
           differing(textured, dropped, MIDDLE) > 5000
           and red(dropped, RIGHT) > 2000, "%d red pixels" % red(dropped, RIGHT))
-    follows = wait_until(lambda: lesson_in(browser.evaluate("location.href")) == five, 10,
-                         "the address to hold the dropped lesson")
+    # The address writes the program's own version of the format; the settings are the lesson's.
+    def settings_of(lesson):
+        return {key: value for key, value in (lesson or {}).items() if key != "version"}
+    follows = wait_until(lambda: settings_of(lesson_in(browser.evaluate("location.href")))
+                         == settings_of(five), 10, "the address to hold the dropped lesson")
     check("the address holds the dropped lesson, and nothing the lesson left out", follows)
 
     # A hostile address: refused with the lesson loader's kind of message, in the log, on the
