@@ -562,6 +562,19 @@ def share(browser, site, shared_address, shared_picture, start, start_lines):
     check("the shared fragment typed in draws the shared picture",
           same(shared_picture, shot("typed-shared")))
 
+    # The wireframe and the rings, drawn in the surfaces' own pass: the program that adds them
+    # to the scene's shader builds in WebGL too (a failed build would log its shader log and
+    # draw them apart), and they show on the knots.
+    lined = fragment_of(json.dumps({"format": "trefoil knots lesson", "version": 2,
+                                    "views": {"wireframe": True, "rings": True}}))
+    mark = open_page(browser, site.url + lined)
+    logged(mark, "Loaded a lesson: the page's address")
+    with_lines = shot("surface-lines")
+    logs = [line for line in browser.console_lines(mark) if "Shader Log" in line]
+    check("the wireframe and rings draw in the surfaces' pass, their program built",
+          not logs and differing(start, with_lines, MIDDLE) > 3000,
+          "%s; %d pixels differ" % (logs[:2], differing(start, with_lines, MIDDLE)))
+
 
 if __name__ == "__main__":
     began = time.monotonic()
