@@ -52,6 +52,20 @@ def wait_until(condition, timeout, what, step=0.05):
         time.sleep(step)
 
 
+def frame_rate(read, frames=100, longest=5.0):
+    """Frames a second over the next `frames` frames, or over `longest` seconds if they take
+    longer: read() gives the frames drawn so far and the seconds of the clock they were counted
+    at. A quiet machine measures in a second or two, a loaded one in at most `longest`."""
+    first = read()
+
+    def measured():
+        now = read() or first  # a count file caught while it is rewritten
+        done = now[0] - first[0] >= frames or now[1] - first[1] >= longest
+        return now if done and now[1] > first[1] else None
+    last = wait_until(measured, longest + 30, "the frames to measure the rate over")
+    return (last[0] - first[0]) / (last[1] - first[1])
+
+
 def pixels(png_path):
     """RGB pixels of a PNG file as a height x width x 3 array (through ImageMagick)."""
     size = subprocess.run(["identify", "-format", "%w %h", png_path], check=True,
@@ -131,10 +145,7 @@ def linux_reference():
         wait_until(lambda: (swaps() or (0, 0))[0] >= 10, 20, "ten Linux frames")
         shot = os.path.join(WORK, "linux.png")
         subprocess.run(["import", "-window", window, shot], check=True, timeout=20)
-        first = swaps()
-        time.sleep(5)  # the measuring span itself
-        last = swaps()
-        rate = (last[0] - first[0]) / (last[1] - first[1])
+        rate = frame_rate(swaps)
     finally:
         program.terminate()
         program.wait()
@@ -404,11 +415,8 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
           and sum(differing(f12, canvas, region, fuzz=0.004) for region in REGIONS) == 0,
           "%s %s" % (f12.shape, canvas.shape))
 
-    # The frame rate, over the same span as the Linux program's.
-    first = (frames(), time.monotonic())
-    time.sleep(5)  # the measuring span itself
-    last = (frames(), time.monotonic())
-    rate = (last[0] - first[0]) / (last[1] - first[1])
+    # The frame rate, measured as the Linux program's is.
+    rate = frame_rate(lambda: (frames(), time.monotonic()))
 
     # Esc: the loop ends, "Terminate program", the page says so, and nothing draws after.
     key("Escape", "Escape", 27)
