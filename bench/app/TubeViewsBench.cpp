@@ -81,26 +81,20 @@ int main(int argc, char** argv) {
     // draws with on its first frames, and the first measure of the run would pay for the
     // driver's own start as well; neither is what a frame costs from then on.
     const auto warmed = [&](benchmark::internal::Benchmark* b) { return fullRun.warmUp(b, 0.5); };
-    fullRun.minTime(warmed(benchmark::RegisterBenchmark("BM_FrameDefault", BM_FrameDefault)), 2.0)
-        ->Arg(0)
-        ->Arg(63)
-        ->Arg(1)
-        ->Arg(2)
-        ->Arg(4)
-        ->Arg(8)
-        ->Arg(16)
-        ->Arg(32)
-        ->Unit(benchmark::kMillisecond);
-    fullRun.minTime(warmed(benchmark::RegisterBenchmark("BM_Frame", BM_Frame)), 2.0)
-        ->Arg(0)
-        ->Arg(63)
-        ->Arg(1)
-        ->Arg(2)
-        ->Arg(4)
-        ->Arg(8)
-        ->Arg(16)
-        ->Arg(32)
-        ->Unit(benchmark::kMillisecond);
+    // Surfaces alone, every view, then each view alone: the bits of the views chosen.
+    struct Measure {
+        const char* name;
+        void (*run)(benchmark::State&);
+    };
+    // Surfaces alone, every view, then each view alone: the bits of the views chosen.
+    for (const Measure& m :
+         {Measure{"BM_FrameDefault", BM_FrameDefault}, Measure{"BM_Frame", BM_Frame}}) {
+        auto* measure = fullRun.minTime(warmed(benchmark::RegisterBenchmark(m.name, m.run)), 2.0);
+        for (const int views : {0, 63, 1, 2, 4, 8, 16, 32}) {
+            measure->Arg(views);
+        }
+        measure->Unit(benchmark::kMillisecond);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     BenchScene::release();

@@ -1,6 +1,7 @@
 #include "tests/app/AppFixture.h"
 
 #include <trefoilknots/app/AppState.h>
+#include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/InfoOverlay.h>
 #include <trefoilknots/app/SceneRenderer.h>
 #include <trefoilknots/text/BuiltInFont.h>
@@ -104,6 +105,18 @@ int Pixels::litCount(int x0, int y0, int x1, int y1) const {
     return count;
 }
 
+int Pixels::differingCount(const Pixels& other, int x0, int y0, int x1, int y1) const {
+    int count = 0;
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+            const unsigned char* p = at(x, y);
+            const unsigned char* q = other.at(x, y);
+            count += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
+        }
+    }
+    return count;
+}
+
 Pixels readFrame() {
     Pixels pixels;
     pixels.width = 1500;
@@ -113,6 +126,11 @@ Pixels readFrame() {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, pixels.width, pixels.height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.rgba.data());
     return pixels;
+}
+
+Pixels drawnFrame() {
+    drawFrame();
+    return readFrame();
 }
 
 StdoutCapture::StdoutCapture() {

@@ -33,9 +33,13 @@ struct Pixels {
 
     // Counts pixels whose colour is not black inside [x0, x1) x [y0, y1) (window pixels, y up).
     int litCount(int x0, int y0, int x1, int y1) const;
+    // Counts pixels whose colour differs from `other`'s inside [x0, x1) x [y0, y1).
+    int differingCount(const Pixels& other, int x0, int y0, int x1, int y1) const;
     const unsigned char* at(int x, int y) const { return &rgba[(y * width + x) * 4]; }
 };
 Pixels readFrame();
+// Draws one frame of the program (drawFrame) and reads it back.
+Pixels drawnFrame();
 
 // Captures what the code under test writes to standard output (the program's log).
 class StdoutCapture {

@@ -5,8 +5,8 @@
 #include <trefoilknots/app/AppState.h>
 #include <trefoilknots/app/Frame.h>
 #include <trefoilknots/app/LessonFile.h>
-#include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/Notice.h>
+#include <trefoilknots/app/ScenePrograms.h>
 #include <trefoilknots/app/TextureLoader.h>
 #include <trefoilknots/image/Png.h>
 
@@ -37,20 +37,7 @@ int reddish(const Pixels& p) {
 
 // Pixels that differ in [x0, x1), between the notice's line at the bottom and the frame rate's.
 int differing(const Pixels& a, const Pixels& b, int x0 = 0, int x1 = 1500) {
-    int count = 0;
-    for (int y = 24; y < TOP; ++y) {
-        for (int x = x0; x < x1; ++x) {
-            const unsigned char* p = a.at(x, y);
-            const unsigned char* q = b.at(x, y);
-            count += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
-        }
-    }
-    return count;
-}
-
-Pixels frame() {
-    drawFrame();
-    return readFrame();
+    return a.differingCount(b, x0, 24, x1, TOP);
 }
 
 class FileDropTest : public AppTest {
@@ -80,8 +67,8 @@ protected:
 // A PNG dropped on the window is the right knot's texture from the next frame on, and nothing
 // else of the picture changes; the panel's reset gives back the grid, pixel for pixel.
 TEST_F(FileDropTest, ADroppedPngTexturesTheRightKnotUntilReset) {
-    frame(); // the translucent torus blends from the second frame on
-    const Pixels before = frame();
+    drawnFrame(); // the translucent torus blends from the second frame on
+    const Pixels before = drawnFrame();
     ASSERT_EQ(reddish(before), 0);
     const std::string red = (folder.path() / "red.PNG").string();
     std::vector<unsigned char> pixels(8 * 2 * 4);
@@ -92,7 +79,7 @@ TEST_F(FileDropTest, ADroppedPngTexturesTheRightKnotUntilReset) {
     ASSERT_TRUE(Png().save(red.c_str(), 8, 2, 4, pixels.data()));
 
     drop(red);
-    const Pixels textured = frame();
+    const Pixels textured = drawnFrame();
     EXPECT_GT(reddish(textured), 20000);
     EXPECT_EQ(differing(before, textured, 0, 980), 0) << "only the right knot changes";
     EXPECT_NE(appState.gridTexture, grid);
@@ -102,18 +89,18 @@ TEST_F(FileDropTest, ADroppedPngTexturesTheRightKnotUntilReset) {
 
     // A second one takes the first one's place.
     drop(red);
-    EXPECT_GT(reddish(frame()), 20000);
+    EXPECT_GT(reddish(drawnFrame()), 20000);
 
     restoreGridTexture();
     EXPECT_EQ(appState.gridTexture, grid);
     EXPECT_TRUE(droppedTextureName().empty());
-    EXPECT_EQ(differing(before, frame()), 0);
+    EXPECT_EQ(differing(before, drawnFrame()), 0);
 }
 
 // A file that cannot be the texture leaves the one shown as it was and says why.
 TEST_F(FileDropTest, AFileThatCannotBeTheTextureChangesNothing) {
-    frame();
-    const Pixels before = frame();
+    drawnFrame();
+    const Pixels before = drawnFrame();
     const std::string garbage = (folder.path() / "garbage.png").string();
     TestFolder::writeFile(garbage, {'n', 'o', 't', ' ', 'a', ' ', 'P', 'N', 'G'});
     const std::string missing = (folder.path() / "missing.png").string();
@@ -136,7 +123,7 @@ TEST_F(FileDropTest, AFileThatCannotBeTheTextureChangesNothing) {
         EXPECT_EQ(appState.gridTexture, grid);
         EXPECT_EQ(currentNotice(), lastDropResult());
         clearNotice();
-        EXPECT_EQ(differing(before, frame()), 0);
+        EXPECT_EQ(differing(before, drawnFrame()), 0);
     }
 }
 
@@ -159,8 +146,8 @@ TEST_F(FileDropTest, ALessonLoadedGivesBackThePictureSaved) {
                                       ScenePrograms::fragmentSource(builtIn) + "// mine\n"};
     EXPECT_EQ(applyLesson(lesson), "");
     ASSERT_TRUE(ScenePrograms::edited(builtIn));
-    frame();
-    const Pixels saved = frame();
+    drawnFrame();
+    const Pixels saved = drawnFrame();
     const std::string path = (folder.path() / "lesson.json").string();
     bool failed = true;
     EXPECT_EQ(saveLesson(path, failed), "Saved a lesson: " + fullPath(path));
@@ -169,8 +156,8 @@ TEST_F(FileDropTest, ALessonLoadedGivesBackThePictureSaved) {
     for (const bool dropped : {false, true}) {
         SCOPED_TRACE(dropped ? "dropped" : "loaded");
         applyLesson(startLesson());
-        frame();
-        ASSERT_GT(differing(saved, frame()), 10000) << "the start looks like the lesson";
+        drawnFrame();
+        ASSERT_GT(differing(saved, drawnFrame()), 10000) << "the start looks like the lesson";
         if (dropped) {
             drop(path);
             EXPECT_EQ(lastDropResult(), "Loaded a lesson: " + fullPath(path));
@@ -179,8 +166,8 @@ TEST_F(FileDropTest, ALessonLoadedGivesBackThePictureSaved) {
             EXPECT_FALSE(failed);
         }
         EXPECT_TRUE(currentLesson() == lesson);
-        frame();
-        EXPECT_EQ(differing(saved, frame()), 0);
+        drawnFrame();
+        EXPECT_EQ(differing(saved, drawnFrame()), 0);
     }
 
     // A broken lesson changes nothing at all.

@@ -41,20 +41,7 @@ constexpr Rect BELOW_RATE{0, 0, 1500, 476};
 constexpr Rect TOP_RIGHT{1022, 500 - 338, 1492, 500 - 28};
 
 int differing(const Pixels& a, const Pixels& b, const Rect& r) {
-    int count = 0;
-    for (int y = r.y0; y < r.y1; ++y) {
-        for (int x = r.x0; x < r.x1; ++x) {
-            const unsigned char* p = a.at(x, y);
-            const unsigned char* q = b.at(x, y);
-            count += p[0] != q[0] || p[1] != q[1] || p[2] != q[2];
-        }
-    }
-    return count;
-}
-
-Pixels frame() {
-    drawFrame();
-    return readFrame();
+    return a.differingCount(b, r.x0, r.y0, r.x1, r.y1);
 }
 
 // The GL state a frame leaves behind, which the next frame's scene starts from.
@@ -99,13 +86,13 @@ TEST_F(ParameterPanelTest, HiddenPanelLeavesTheFramesAsTheyWere) {
         for (int i = 0; i < presses; ++i) {
             onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
         }
-        frame(); // the translucent torus blends from the second frame on
-        const Pixels before = frame();
+        drawnFrame(); // the translucent torus blends from the second frame on
+        const Pixels before = drawnFrame();
         const GlState stateBefore = glState();
 
         parameterPanel.toggle();
-        frame(); // the first shown frame lays the panel out; the second has its final look
-        const Pixels shown = frame();
+        drawnFrame(); // the first shown frame lays the panel out; the second has its final look
+        const Pixels shown = drawnFrame();
         EXPECT_GT(differing(before, shown, PANEL), 40000);
         EXPECT_EQ(differing(before, shown, BESIDE_PANEL), 0);
         EXPECT_EQ(differing(before, shown, BELOW_PANEL), 0);
@@ -113,7 +100,7 @@ TEST_F(ParameterPanelTest, HiddenPanelLeavesTheFramesAsTheyWere) {
         EXPECT_EQ(glState(), stateBefore);
 
         parameterPanel.toggle();
-        const Pixels hidden = frame();
+        const Pixels hidden = drawnFrame();
         EXPECT_EQ(differing(before, hidden, BELOW_RATE), 0);
         EXPECT_EQ(glState(), stateBefore);
     }
@@ -137,10 +124,10 @@ TEST_F(ParameterPanelTest, PanelOpensWhereItCoversTheLeastOfTheKnots) {
     glBindTexture(GL_TEXTURE_2D, 0);
     appState.gridTexture = white;
     appState.showTorus = false; // the knots alone, whose pixels are counted
-    const Pixels scene = frame();
+    const Pixels scene = drawnFrame();
     parameterPanel.toggle();
-    frame();
-    const Pixels shown = frame();
+    drawnFrame();
+    const Pixels shown = drawnFrame();
     EXPECT_GT(differing(scene, shown, PANEL), 40000);
     EXPECT_EQ(differing(scene, shown, BESIDE_PANEL), 0);
     EXPECT_LT(knotPixels(scene, PANEL), knotPixels(scene, TOP_RIGHT));
@@ -150,12 +137,12 @@ TEST_F(ParameterPanelTest, PanelOpensWhereItCoversTheLeastOfTheKnots) {
     // The middle knot near and to the left: the free room is at the right.
     appState.viewDistance = 3;
     appState.modelAngleY = 60;
-    const Pixels turned = frame();
+    const Pixels turned = drawnFrame();
     const std::array<float, 2> place =
         ParameterPanel::leastCoveringPlace(1500, 500, knotScreenPoints());
     parameterPanel.toggle();
-    frame();
-    const Pixels turnedShown = frame();
+    drawnFrame();
+    const Pixels turnedShown = drawnFrame();
     const Rect at{static_cast<int>(place[0]), 500 - static_cast<int>(place[1]) - 310,
                   static_cast<int>(place[0]) + 470, 500 - static_cast<int>(place[1])};
     EXPECT_GT(differing(turned, turnedShown, at), 40000);
@@ -169,7 +156,7 @@ TEST_F(ParameterPanelTest, PanelOpensWhereItCoversTheLeastOfTheKnots) {
 // hidden, whatever the panel last wanted, everything is the scene's as before.
 TEST_F(ParameterPanelTest, EventsGoToThePanelOnlyWhenItWantsThem) {
     parameterPanel.toggle();
-    frame();
+    drawnFrame();
     struct Case {
         bool shown, wantsMouse, wantsText;
         bool turns, keys;
@@ -208,7 +195,7 @@ TEST_F(ParameterPanelTest, EventsGoToThePanelOnlyWhenItWantsThem) {
 // afterwards turns and moves nothing.
 TEST_F(ParameterPanelTest, SceneDragReleasedOverThePanelEnds) {
     parameterPanel.toggle();
-    frame();
+    drawnFrame();
     for (const int button : {GLFW_MOUSE_BUTTON_LEFT, GLFW_MOUSE_BUTTON_RIGHT}) {
         SCOPED_TRACE(button);
         ImGui::GetIO().WantCaptureMouse = false;
@@ -233,7 +220,7 @@ TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {
     glfwSetMouseButtonCallback(w, onMouseButton);
     glfwSetCursorPosCallback(w, onCursorPos);
     parameterPanel.toggle();
-    frame();
+    drawnFrame();
 
     const GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
     glfwSetKeyCallback(w, key);
@@ -245,10 +232,10 @@ TEST_F(ParameterPanelTest, BackendCallsTheProgramsCallbacks) {
     // Each event waits for the next frame, which hands it on.
     key(w, GLFW_KEY_T, 0, GLFW_PRESS, 0);
     EXPECT_TRUE(appState.showTorus);
-    frame();
+    drawnFrame();
     EXPECT_FALSE(appState.showTorus);
     key(w, GLFW_KEY_N, 0, GLFW_PRESS, 0);
-    frame();
+    drawnFrame();
     EXPECT_EQ(smoothKnot.getLeavesCount(), 4);
     EXPECT_EQ(flatKnot.getLeavesCount(), 4);
     ImGui::GetIO().WantCaptureMouse = false;
@@ -271,7 +258,7 @@ TEST_F(ParameterPanelTest, PressAndReleaseInOneFrameEachReachThePanel) {
     GLFWwindow* const w = appState.window;
     glfwSetKeyCallback(w, onKey);
     parameterPanel.toggle();
-    frame();
+    drawnFrame();
     const GLFWkeyfun key = glfwSetKeyCallback(w, nullptr);
     glfwSetKeyCallback(w, key);
     const ImGuiIO& io = ImGui::GetIO();
@@ -281,16 +268,16 @@ TEST_F(ParameterPanelTest, PressAndReleaseInOneFrameEachReachThePanel) {
     key(w, GLFW_KEY_P, 0, GLFW_PRESS, 0);
     key(w, GLFW_KEY_P, 0, GLFW_RELEASE, 0);
     EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
-    frame();
+    drawnFrame();
     EXPECT_TRUE(io.KeysDown[GLFW_KEY_ENTER]);
     EXPECT_FALSE(io.KeysDown[GLFW_KEY_P]);
     EXPECT_TRUE(parameterPanel.isShown());
-    frame();
+    drawnFrame();
     // Enter's release and P's press together: different keys.
     EXPECT_FALSE(io.KeysDown[GLFW_KEY_ENTER]);
     EXPECT_TRUE(io.KeysDown[GLFW_KEY_P]);
     EXPECT_FALSE(parameterPanel.isShown());
-    frame();
+    drawnFrame();
     EXPECT_FALSE(io.KeysDown[GLFW_KEY_P]); // the release reaches the hidden panel too
 }
 
@@ -318,19 +305,19 @@ template <typename Mesh> BufferSizes sizesOf(const Mesh& mesh) {
 // draws: each changed mesh is uploaded, the others are left, and the fill mode looks as the D key
 // makes it.
 TEST_F(ParameterPanelTest, AppliedValuesAreUploadedBeforeTheFrameDraws) {
-    frame();
+    drawnFrame();
     const BufferSizes flatBefore = uploaded(appState.flatKnotBuffers);
     const BufferSizes torusBefore = uploaded(appState.torusBuffers);
     onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
-    const Pixels lines = frame();
+    const Pixels lines = drawnFrame();
     onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
     onKey(appState.window, GLFW_KEY_D, 0, GLFW_PRESS, 0);
-    frame();
+    drawnFrame();
 
     PanelSettings settings = PanelSettings::capture(flatKnot, smoothKnot, torus, appState);
     settings.scene.fillMode = 1;
     uploadChanges(settings.applyTo(flatKnot, smoothKnot, torus, appState));
-    EXPECT_EQ(differing(lines, frame(), BELOW_RATE), 0);
+    EXPECT_EQ(differing(lines, drawnFrame(), BELOW_RATE), 0);
 
     settings.smoothKnot.sectors = 360;
     settings.smoothKnot.sides = 64;
@@ -384,12 +371,12 @@ TEST_F(ParameterPanelTest, F12WritesTheFrameWithoutThePanelTopRowFirstAndOpaque)
     TestFolder folder("f12");
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder.path()); // F12 writes to the working folder
-    frame();
-    const Pixels hidden = frame();
+    drawnFrame();
+    const Pixels hidden = drawnFrame();
     parameterPanel.toggle();
-    frame();
+    drawnFrame();
     requestScreenshot();
-    const Pixels shown = frame();
+    const Pixels shown = drawnFrame();
     std::filesystem::current_path(previous);
     ASSERT_GT(differing(hidden, shown, PANEL), 40000) << "the panel shows in the frame";
 
