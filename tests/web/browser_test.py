@@ -338,7 +338,10 @@ def run(browser, site, downloads, linux, linux_log, linux_rate):
     # Each click is seen to do its part, so that a failure names the step.
     click(1197, 64)   # Export tab
     tab = shot("export-tab")
-    if not check("the Export tab opens", differing(slid, tab, (460, 270, 1027, 75)) > 20000):
+    # Its own label lights up (a click on a neighbour would change the rows just as much).
+    if not check("the Export tab opens", differing(slid, tab, (460, 270, 1027, 75)) > 20000
+                 and differing(slid, tab, (44, 14, 1175, 57)) > 200,
+                 "%d pixels of its label changed" % differing(slid, tab, (44, 14, 1175, 57))):
         return
     format_list = (150, 75, 1150, 126)
     click(1300, 112)  # format
